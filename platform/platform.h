@@ -1,0 +1,117 @@
+// Graphics, keyboard, speaker, clock, heap and program end.
+//
+// The game draws into a 640 x 480 framebuffer of palette indices (one byte a
+// pixel, the standard 16-colour palette) and polls the keyboard and the mouse.
+// Everything that reaches the outside world goes through a Backend: an SDL2
+// window, or a headless in-memory screen driven by a script on a virtual clock.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+
+// Text justification values.
+inline constexpr int kLeftText = 0;
+inline constexpr int kCenterText = 1;
+inline constexpr int kRightText = 2;
+inline constexpr int kTopText = 2;  // vertical values as the old interface numbered them
+inline constexpr int kVCenterText = 1;
+inline constexpr int kBottomText = 0;
+
+inline constexpr int kSolidFill = 1;
+inline constexpr int kCopyPut = 0;
+
+inline constexpr int kVga = 9;
+inline constexpr int kVgaHi = 2;
+
+// RGB of palette index i is kPalette[i] (0xRRGGBB).
+inline constexpr uint32_t kPalette[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// ---- Graphics -------------------------------------------------------------
+// InitGraph opens (or reuses) the screen, clears it to colour 0 and resets the
+// drawing colour (15), the fill (solid, 15) and the justification (left, top).
+// Its result is never looked at; when no screen could be opened every later
+// drawing call ends the program with the old "Graphics not initialized" error.
+void InitGraph(int driver, int mode, std::string_view driverPath);
+void SetColor(int colour);
+void Line(int x1, int y1, int x2, int y2);
+void Rectangle(int x1, int y1, int x2, int y2);
+void Circle(int x, int y, int radius);
+void SetFillStyle(int pattern, int colour);
+void Bar(int x1, int y1, int x2, int y2);
+void SetTextJustify(int horizontal, int vertical);
+void OutTextXY(int x, int y, std::string_view text);
+// Size in bytes of a saved image of the rectangle (x1, y1)-(x2, y2).
+uint32_t ImageSize(int x1, int y1, int x2, int y2);
+void GetImage(int x1, int y1, int x2, int y2, void* buffer);
+void PutImage(int x, int y, const void* buffer, int mode);
+
+// ---- Keyboard -------------------------------------------------------------
+// Keys arrive as single bytes of code page 437; an extended key is 0 followed
+// by its scan code.
+bool KeyWaiting();
+uint8_t ReadChar();  // waits for a key
+
+// ---- Speaker and clock ----------------------------------------------------
+void Sound(unsigned frequency);
+void NoSound();
+void Delay(unsigned milliseconds);
+
+// ---- Heap -------------------------------------------------------------------
+// Blocks for records and saved images. Exhaustion ends the program with
+// exit code 203.
+void* HeapAlloc(std::size_t size);
+void HeapFree(void* block, std::size_t size);
+// Number of blocks allocated and not yet freed.
+int HeapBlocksInUse();
+// For tests: allocations beyond this many bytes in use fail (0 = no limit).
+void SetHeapLimit(std::size_t bytes);
+
+// ---- Program end ------------------------------------------------------------
+[[noreturn]] void EndProgram(int exitCode);
+// The heap-overflow end: a message on stderr and exit code 203.
+[[noreturn]] void HeapOverflow();
+
+// ---- Mouse hardware (used only by the mouse services) -------------------------
+// Whether a pointing device is there at all (false with --no-mouse).
+bool PointerDevicePresent();
+// Position in screen pixels, clamped to the screen.
+int PointerX();
+int PointerY();
+// Button 0 left, 1 right. A press is reported down by at least one query
+// before its release is reported.
+bool PointerButtonDown(int button);
+// The pointer the mouse services want composited over the screen when it is
+// presented. Never drawn into the framebuffer.
+void SetPointerOverlay(bool visible, const uint16_t shape[32], int hotX, int hotY);
+
+// ---- State --------------------------------------------------------------------
+struct PlatformState {
+  uint8_t frame[kScreenHeight][kScreenWidth];
+  bool graphicsOpen;  // InitGraph succeeded
+  int colour;
+  int fillPattern;
+  int fillColour;
+  int justifyH;
+  int justifyV;
+  bool dirty;  // the framebuffer changed since it was last presented
+  bool pointerVisible;
+  uint16_t pointerShape[32];
+  int pointerHotX;
+  int pointerHotY;
+  int heapBlocks;
+  std::size_t heapBytes;
+  std::size_t heapLimit;
+  bool soundOn;
+  unsigned soundFrequency;
+};
+
+extern PlatformState gPlatform;
+
+// Back to the state at program start (the screen closed, nothing allocated).
+void ResetPlatformState();
