@@ -99,7 +99,8 @@ struct PlatformState {
   int fillColour;
   int justifyH;
   int justifyV;
-  bool dirty;  // the framebuffer changed since it was last presented
+  bool dirty;          // the picture changed since it was last presented
+  bool pixelsChanged;  // a pixel changed value since the headless backend last looked
   bool pointerVisible;
   uint16_t pointerShape[32];
   int pointerHotX;

@@ -1,0 +1,24 @@
+// Command-line options of the executable. They belong to the platform (like
+// the settings of an emulator); the game itself has no configuration.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct AppOptions {
+  bool headless = false;
+  std::string scriptPath;
+  std::string soundLogPath;
+  bool noMouse = false;
+  bool mute = false;
+  int scale = 0;  // 0: the largest whole factor that fits the desktop
+  bool fullscreen = false;
+};
+
+enum class ParseOutcome { kRun, kHelp, kVersion, kError };
+
+ParseOutcome ParseOptions(const std::vector<std::string>& args, AppOptions& options,
+                          std::string& error);
+
+// The text of --help.
+std::string HelpText();

@@ -1,0 +1,89 @@
+#include "game/board_screen.h"
+
+#include "game/menu.h"
+#include "game/state.h"
+#include "mouse/mouse.h"
+#include "platform/platform.h"
+#include "toolkit/primitives.h"
+
+static_assert(kCreditText.size() == 27, "the credit line fills 216 pixels of the bottom band");
+
+void DrawScreenFrame() {
+  DrawFramedBox(0, 0, 639, 479, 7, 0, "", false, true, true);
+  DrawFramedBox(10, 30, 619, 435, 7, 0, "", true, true, false);
+  SetColor(0);
+  OutTextXY(410, 472, kCreditText);
+}
+
+void DrawBoardScreen(int16_t x, int16_t y) {
+  InitGraph(kVga, kVgaHi, "");
+  MouseReset();
+  if (gMouse.present) MouseSetPointer(1, 1, kArrowPointer);
+  DrawScreenFrame();
+  gGame.quit = false;
+
+  SetColor(7);
+  for (int i = 0; i < kBoardSize; ++i) {
+    for (int j = 0; j < kBoardSize; ++j) {
+      Rectangle(x + 20 * i, y + 20 * j, x + 20 * i + 20, y + 20 * j + 20);
+    }
+  }
+
+  SetColor(3);
+  struct LabelPass {
+    int horizontal;
+    int dx, dy;        // point of label 1
+    int stepX, stepY;  // from one label to the next
+  };
+  const LabelPass passes[] = {
+      {kCenterText, 10, -6, 20, 0},   // columns, above the grid
+      {kRightText, -5, 10, 0, 20},    // rows, left of the grid
+      {kCenterText, 10, 407, 20, 0},  // columns, below the grid
+      {kLeftText, 406, 10, 0, 20},    // rows, right of the grid
+  };
+  for (const LabelPass& p : passes) {
+    for (int k = 1; k <= kBoardSize; ++k) {
+      SetTextJustify(p.horizontal, kVCenterText);
+      OutTextXY(x + p.dx + p.stepX * (k - 1), y + p.dy + p.stepY * (k - 1),
+                NumberText(static_cast<int16_t>(k)));
+    }
+  }
+  SetTextJustify(kLeftText, kVCenterText);
+
+  gGame.oColour = 11;
+  gGame.xColour = 10;
+  gGame.board = Board{};
+  gGame.moveCounter = 0;
+  ShowMenuPanel();
+  MouseShow();
+}
+
+void DrawScoreLine() {
+  FillBar(200, 3, 300, 12, kSolidFill, 7);
+  DrawCenteredLabel(270, 9, 10, gGame.playerName, true);
+  DrawCenteredLabel(370, 9, 10, gGame.cpuName, true);
+  const std::string score =
+      NumberText(gGame.playerWins) + "     :     " + NumberText(gGame.cpuWins);
+  DrawCenteredLabel(320, 21, 14, score, true);
+}
+
+void DrawMark(uint8_t column, uint8_t row, uint8_t kind) {
+  if (column >= kBoardSize || row >= kBoardSize) return;  // no such cell
+  const int x = gGame.originX + 20 * column;
+  const int y = gGame.originY + 20 * row;
+  MouseHide();
+  if (kind == kMarkO) {
+    SetColor(gGame.oColour);
+    gGame.board.at(column + 1, row + 1) = kCellO;
+    Circle(x + 10, y + 10, 8);
+    Circle(x + 10, y + 10, 7);
+  } else if (kind == kMarkX) {
+    SetColor(gGame.xColour);
+    gGame.board.at(column + 1, row + 1) = kCellX;
+    Line(x + 2, y + 2, x + 18, y + 18);
+    Line(x + 3, y + 2, x + 18, y + 17);
+    Line(x + 2, y + 21, x + 19, y);
+    Line(x + 2, y + 20, x + 18, y);
+  }
+  MouseShow();
+}

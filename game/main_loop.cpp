@@ -1,0 +1,58 @@
+#include "game/main_loop.h"
+
+#include "game/board_screen.h"
+#include "game/computer_turn.h"
+#include "game/keyboard_move.h"
+#include "game/menu.h"
+#include "game/options.h"
+#include "game/score.h"
+#include "game/state.h"
+#include "mouse/mouse.h"
+#include "platform/platform.h"
+
+bool BoardClick() {
+  const int x = MouseX();
+  const int y = MouseY();
+  const int ox = gGame.originX, oy = gGame.originY;
+  if (!(ox < x && x < ox + 400 && oy < y && y < oy + 400)) return false;
+  const int column = (x - ox) / 20;
+  const int row = (y - oy) / 20;
+  gGame.currentColumn = static_cast<int16_t>(column);
+  gGame.currentRow = static_cast<int16_t>(row);
+  if (gGame.board.at(column + 1, row + 1) != kEmpty) return true;
+  DrawMark(static_cast<uint8_t>(column), static_cast<uint8_t>(row), kMarkX);
+  ComputerTurn();
+  return false;
+}
+
+void LeftClick() {
+  if (BoardClick()) return;
+  MenuClick();
+  while (MouseLeftDown()) {
+  }
+}
+
+void MainLoopPass() {
+  if (!gMouse.present) KeyboardMove();
+  if (MouseLeftDown()) LeftClick();
+  if (MouseRightDown()) {
+    // The right button has no use.
+  }
+  if (KeyWaiting() && ReadChar() == 27) gGame.quit = true;
+  if (gGame.quit) gGame.quit = QuitQuestion();
+}
+
+void RunGame() {
+  gGame.originX = kOriginX;
+  gGame.originY = kOriginY;
+  gGame.moveCounter = 0;
+  DefineMenuPanel();
+  DefineOptionsPanel();
+  DrawBoardScreen(kOriginX, kOriginY);
+  AskPlayerName();
+  DrawScoreLine();
+  do {
+    MainLoopPass();
+  } while (!gGame.quit);
+  EndProgram(0);
+}

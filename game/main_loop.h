@@ -1,0 +1,11 @@
+// Start-up and the main loop.
+#pragma once
+
+// Runs the game from start-up until the player quits; ends the program with 0.
+[[noreturn]] void RunGame();
+// One pass of the main loop.
+void MainLoopPass();
+// The left-button handler: the board part, the menu part, the wait for release.
+void LeftClick();
+// The board part of a click: true when the click should end the handler at once.
+bool BoardClick();

@@ -1,0 +1,19 @@
+// The menu panel (panel 1) beside the board and the quit question.
+#pragma once
+
+inline constexpr int kMenuPanel = 1;
+inline constexpr int kRestartButton = 1;
+inline constexpr int kOptionsButton = 2;
+inline constexpr int kQuitButton = 3;
+inline constexpr int kCounterButton = 5;
+
+void DefineMenuPanel();
+// The menu part of every board screen: the counter shows the move counter, the panel is shown.
+void ShowMenuPanel();
+// Before a new board screen: the panel is hidden so that the board screen can show it again.
+void HideMenuPanel();
+void CountComputerReply();
+// The menu part of a left click: the panels are hit-tested at the pointer.
+void MenuClick();
+// Asks "KONIEC"; the answer is the new quit flag.
+bool QuitQuestion();

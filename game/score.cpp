@@ -1,0 +1,37 @@
+#include "game/score.h"
+
+#include "game/board_screen.h"
+#include "game/menu.h"
+#include "game/state.h"
+#include "toolkit/dialogs.h"
+
+void AskPlayerName() {
+  const Text r = TextEntry(250, 220, 150, 80, 1, 14, 15, "Tvoje Meno", gGame.playerName, 11);
+  if (r.view() != kCancelText) gGame.playerName = r;
+}
+
+void NewBoard() {
+  HideMenuPanel();
+  DrawBoardScreen(gGame.originX, gGame.originY);
+  DrawScoreLine();
+}
+
+void PlayerWon() {
+  MessageBox(200, 10, 1, 14, 1, 15, "  Nahodou si vyhral.  ");
+  gGame.playerWins = static_cast<uint8_t>(gGame.playerWins + 1);
+  NewBoard();
+}
+
+void ComputerWon() {
+  MessageBox(200, 10, 4, 14, 4, 15, " Nic moc kamo, prehral si. ");
+  gGame.cpuWins = static_cast<uint8_t>(gGame.cpuWins + 1);
+  NewBoard();
+}
+
+void NewGameQuestion() {
+  if (!YesNo(260, 200, 7, 2, 14, 15, "NOVA HRA?")) return;
+  gGame.cpuWins = 0;
+  gGame.playerWins = 0;
+  AskPlayerName();
+  NewBoard();
+}

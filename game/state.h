@@ -1,0 +1,38 @@
+// The game state: one instance for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cpu/board.h"
+#include "toolkit/text.h"
+
+// Mark kinds for DrawMark (not the side numbering of the run tables).
+inline constexpr uint8_t kMarkO = 1;
+inline constexpr uint8_t kMarkX = 2;
+
+inline constexpr int16_t kOriginX = 180;
+inline constexpr int16_t kOriginY = 45;
+
+struct GameState {
+  Text playerName;
+  Text cpuName;
+  uint8_t playerWins;
+  uint8_t cpuWins;
+  int16_t originX;
+  int16_t originY;
+  uint8_t oColour;
+  uint8_t xColour;
+  bool quit;
+  int16_t moveCounter;    // computer replies in this game
+  int16_t currentColumn;  // 0-based; the cell last marked
+  int16_t currentRow;
+  Board board;
+};
+
+extern GameState gGame;
+// The state at program start: names "Hrac" and "Computer", everything else 0.
+void ResetGameState();
+
+// Decimal text of a signed 16-bit number.
+std::string NumberText(int16_t n);

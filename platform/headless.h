@@ -1,0 +1,71 @@
+// The headless backend: an in-memory screen, scripted input and a virtual clock.
+//
+// Script lines (a line whose first non-blank character is # is a comment; so
+// is the rest of a line from a " #" on, except for `type`):
+//   mouse X Y      pointer to screen pixel X, Y
+//   down / up      left button;  rdown / rup  right button
+//   click X Y      move there, press, hold until the program saw the press, release
+//   key NAME       one key: a printable character, or Enter Esc Backspace Tab
+//                  Delete Left Right Up Down Home End PgUp PgDn Insert F1..F10 F12
+//   type TEXT      the rest of the line as key presses (UTF-8, sent as code page 437)
+//   wait MS        MS milliseconds of virtual time pass
+//   shot FILE      PNG of what the user sees (the pointer included while visible)
+//   screen FILE    PNG of the framebuffer alone
+//
+// Each command is applied once the program has finished reacting to the
+// previous one: its input was taken in (keys read, the button state seen by a
+// query) and the program then polled a number of times without drawing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+
+// Virtual time that one input query takes: the pacing of the polling loops.
+inline constexpr uint64_t kPollMicros = 500;
+// Quiet polls (nothing drawn, no input taken) that count as waiting for input.
+inline constexpr int kQuietPolls = 16;
+// Virtual time after which input that the program never looks at counts as seen.
+inline constexpr uint64_t kUnseenInputMicros = 1'000'000;
+
+struct HeadlessHooks {
+  // Called when a script command is about to be applied (the program is
+  // waiting for input). Test harnesses check invariants here.
+  void (*idle)(int commandIndex) = nullptr;
+  // Replaces writing the PNG for `shot` / `screen` when set.
+  void (*shot)(const std::string& name, bool withPointer) = nullptr;
+  // Called at the end, before the process exits; scriptEnded when the script ran out.
+  void (*end)(int exitCode, bool scriptEnded) = nullptr;
+};
+
+struct HeadlessOptions {
+  std::string scriptText;    // the script itself
+  std::string scriptName;    // for messages
+  std::string soundLogPath;  // empty: no log
+  bool noMouse = false;
+  HeadlessHooks hooks;
+};
+
+struct ScriptCommand {
+  enum Kind { kMouse, kDown, kUp, kRightDown, kRightUp, kClick, kKeys, kWait, kShot, kScreen };
+  Kind kind;
+  int x = 0, y = 0;
+  std::vector<uint8_t> keys;
+  std::string file;
+  int line = 0;
+};
+
+// Parses a script; on a bad line returns false with "LINE: reason" in error.
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, std::string& error);
+
+// Bytes a `key NAME` sends (an extended key is 0 and its scan code); empty when unknown.
+std::vector<uint8_t> KeyNameBytes(std::string_view name);
+
+Backend* MakeHeadlessBackend(const HeadlessOptions& options);
+// The backend used when none was set: no script input, virtual time.
+Backend* DefaultHeadlessBackend();
+// Virtual time of the headless backend in microseconds.
+uint64_t HeadlessTimeMicros();

@@ -1,0 +1,68 @@
+// Panels: framed rectangles with numbered buttons, kept in a front-to-back
+// order, shown over the screen with what they cover saved, hidden with it put
+// back, and hit-tested by clicks.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "toolkit/text.h"
+
+inline constexpr int kMaxPanels = 20;
+inline constexpr int kMaxButtons = 30;
+inline constexpr int kMaxCaption = 40;
+
+struct PanelButton {
+  int16_t x, y;  // offset from the panel's top-left corner
+  int16_t width, height;
+  int16_t faceColour;
+  int16_t captionColour;
+  Text caption;  // at most 40 characters
+  bool shadow;
+  bool sunken;  // drawn pressed in, never animated
+};
+
+struct Panel {
+  uint8_t buttonCount;
+  PanelButton* buttons[kMaxButtons + 1];  // 1-based
+  uint16_t x, y;
+  uint16_t width, height;
+  int16_t faceColour;  // 0: no background
+  bool sunken;
+  void* savedImage;  // what the panel covers, while shown
+  uint32_t savedSize;
+  bool shown;
+  bool hasBackground;
+};
+
+struct ClickResult {
+  uint8_t panel;
+  uint8_t button;
+};
+
+struct PanelState {
+  uint8_t panelCount;
+  Panel* panels[kMaxPanels + 1];  // 1-based
+  uint8_t order[kMaxPanels + 1];  // front-to-back; position 1 is the front
+  Panel workPanel;                // working copies
+  PanelButton workButton;
+  ClickResult click;
+};
+
+extern PanelState gPanels;
+// Frees every record and starts again with no panel (for tests).
+void ResetPanelState();
+
+void DefinePanel(uint8_t buttonCount, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
+                 int16_t faceColour, bool sunken);
+void DefineButton(int16_t panel, int16_t button, int16_t x, int16_t y, int16_t width,
+                  int16_t height, int16_t faceColour, int16_t captionColour,
+                  std::string_view caption, bool shadow, bool sunken);
+void DrawButton(uint8_t panel, uint8_t button);
+void SetButtonCaption(uint8_t panel, uint8_t button, std::string_view caption);
+void SetButtonColours(uint8_t panel, uint8_t button, uint8_t faceColour, uint8_t captionColour);
+void ShowPanel(uint8_t panel);
+void HidePanel(uint8_t panel);
+uint8_t HitPanel(int16_t x, int16_t y);
+void PanelClick(int16_t x, int16_t y);
+void BringToFront(uint8_t panel);

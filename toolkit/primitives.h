@@ -1,0 +1,40 @@
+// Framed boxes, labels, the press animation, the beep, the key reader and the
+// strict point-in-rectangle test: what every screen element is made of.
+//
+// Every operation that changes the text justification leaves it at
+// horizontal left, vertical centre.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// One key press: an ordinary character c gives c * 257, an extended key its scan code.
+using KeyCode = uint16_t;
+
+inline constexpr KeyCode kKeyEnter = 13 * 257;
+inline constexpr KeyCode kKeyEscape = 27 * 257;
+inline constexpr KeyCode kKeyBackspace = 8 * 257;
+inline constexpr KeyCode kKeyLeft = 75;
+inline constexpr KeyCode kKeyRight = 77;
+inline constexpr KeyCode kKeyDelete = 83;
+
+struct EdgeColours {
+  int upperLeft;
+  int lowerRight;
+};
+
+// The two edge colours of a framed box.
+EdgeColours FramedBoxEdges(int face, bool sunken);
+// Half of a size, rounded to the nearest integer with halves away from zero.
+int HalfRounded(int size);
+
+void FillBar(int x, int y, int width, int height, uint8_t pattern, uint8_t colour);
+void Beep(uint16_t frequency, uint16_t milliseconds);
+void DrawFramedBox(int x, int y, int width, int height, int face, int textColour,
+                   std::string_view caption, bool sunken, bool shadow, bool filled);
+void AnimatePress(int x, int y, int width, int height, int face, int textColour,
+                  std::string_view caption, bool shadow);
+void DrawCenteredLabel(int x, int y, int colour, std::string_view text, bool shadow);
+void DrawLabel(int x, int y, int colour, std::string_view text, bool shadow);
+KeyCode ReadKeyCode();
+bool PointInRect(int rx, int ry, int rw, int rh, int px, int py);
