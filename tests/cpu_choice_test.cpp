@@ -1,0 +1,428 @@
+// The computer's choice, the fork cells, the best run and the win test: worked examples and
+// edge cases, as tables.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cpu/board_text.h"
+#include "cpu/choice.h"
+#include "cpu/runs.h"
+
+namespace {
+
+// R(length, blockedEnds, openX, openY, afterX, afterY, gapX, gapY, hasGap, edgeCells); fields
+// left out are 0.
+RunRecord R(int length = 0, int blockedEnds = 0, int openX = 0, int openY = 0, int afterX = 0,
+            int afterY = 0, int gapX = 0, int gapY = 0, int hasGap = 0, int edgeCells = 0) {
+  return RunRecord{uint8_t(length), uint8_t(blockedEnds), uint8_t(openX),  uint8_t(openY),
+                   uint8_t(afterX), uint8_t(afterY),      uint8_t(gapX),   uint8_t(gapY),
+                   uint8_t(hasGap), uint8_t(edgeCells)};
+}
+
+void ExpectRecord(const RunRecord& got, const RunRecord& want) {
+  EXPECT_EQ(got.length, want.length);
+  EXPECT_EQ(got.blockedEnds, want.blockedEnds);
+  EXPECT_EQ(got.openX, want.openX);
+  EXPECT_EQ(got.openY, want.openY);
+  EXPECT_EQ(got.afterX, want.afterX);
+  EXPECT_EQ(got.afterY, want.afterY);
+  EXPECT_EQ(got.gapX, want.gapX);
+  EXPECT_EQ(got.gapY, want.gapY);
+  EXPECT_EQ(got.hasGap, want.hasGap);
+  EXPECT_EQ(got.edgeCells, want.edgeCells);
+}
+
+void SetTable(int side, std::vector<RunRecord> records) {
+  RunTable& t = gCpu.tables[side];
+  t.count = int16_t(records.size());
+  for (size_t i = 0; i < records.size(); ++i) t.records[i + 1] = records[i];
+}
+
+// ---- BestRun ----
+
+struct BestCase {
+  const char* name;
+  std::vector<RunRecord> table;
+  int count;
+  int expectIndex;  // 1-based index of the expected record; 0 = all-zero record
+};
+
+TEST(BestRun, Table) {
+  const std::vector<BestCase> cases = {
+      {"count 0 gives the all-zero record", {R(3, 0, 1, 1, 5, 1, 0, 0, 0, 0)}, 0, 0},
+      {"longer and not blocked at both ends wins", {R(1, 0), R(2, 1), R(3, 0)}, 3, 3},
+      {"a record blocked at both ends never replaces", {R(1, 0), R(5, 2)}, 2, 1},
+      {"record 1 stays even when blocked at both ends", {R(5, 2), R(4, 0), R(5, 1)}, 3, 3},
+      {"record 1 blocked at both ends, nothing longer", {R(5, 2), R(4, 0), R(3, 0)}, 3, 1},
+      {"ties keep the earlier record", {R(2, 1, 1), R(2, 1, 2), R(2, 1, 3)}, 3, 1},
+      {"equal length, fewer blocked ends replaces", {R(2, 1), R(2, 0), R(2, 0, 9)}, 3, 2},
+      {"a longer record, then an equal one with fewer blocked ends", {R(1, 0), R(3, 1), R(3, 0)}, 3,
+       3},
+      {"the count limits the records read", {R(1, 0), R(2, 0), R(3, 0)}, 2, 2},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ResetCpuState();
+    SetTable(2, tc.table);
+    const RunRecord got = BestRun(tc.count, 2);
+    ExpectRecord(got, tc.expectIndex == 0 ? RunRecord{} : tc.table[tc.expectIndex - 1]);
+  }
+}
+
+// ---- FindForkCell ----
+
+struct ForkCase {
+  const char* name;
+  std::vector<RunRecord> table;
+  Cell expect;
+};
+
+TEST(FindForkCell, Table) {
+  const std::vector<ForkCase> cases = {
+      {"empty table", {}, {0, 0}},
+      {"open cells match", {R(2, 0, 5, 5, 8, 8), R(2, 0, 5, 5, 5, 8)}, {5, 5}},
+      {"after cells match", {R(2, 0, 1, 1, 6, 6), R(2, 0, 3, 9, 6, 6)}, {6, 6}},
+      {"i's after is j's open", {R(2, 0, 1, 1, 6, 6), R(2, 0, 6, 6, 9, 9)}, {6, 6}},
+      {"i's open is j's after", {R(2, 0, 4, 4, 7, 7), R(2, 0, 1, 7, 4, 4)}, {4, 4}},
+      {"a later comparison of the pair overwrites", {R(2, 0, 5, 5, 8, 8), R(2, 0, 5, 5, 8, 8)}, {8, 8}},
+      {"only length 2", {R(3, 0, 5, 5, 8, 8), R(2, 0, 5, 5, 1, 8)}, {0, 0}},
+      {"only open at both ends", {R(2, 1, 5, 5, 0, 0), R(2, 0, 5, 5, 1, 8)}, {0, 0}},
+      {"a record does not pair with itself", {R(2, 0, 5, 5, 5, 5)}, {0, 0}},
+      {"the first matching pair stops the search",
+       {R(2, 0, 1, 1, 2, 2), R(1, 0, 3, 3, 4, 4), R(2, 0, 1, 1, 9, 9), R(2, 0, 2, 2, 7, 7)},
+       {1, 1}},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ResetCpuState();
+    SetTable(1, tc.table);
+    EXPECT_EQ(FindForkCell(1), tc.expect);
+  }
+}
+
+// ---- The whole choice ----
+
+struct TurnCase {
+  const char* name;
+  std::vector<Cell> xs, os;
+  Cell lastX;
+  RunRecord playerBest, cpuBest;
+  bool checkBests;
+  Cell target;
+};
+
+TEST(ChooseComputerMove, WorkedExamples) {
+  const std::vector<TurnCase> cases = {
+      {"4a: a lone X", {{10, 10}}, {}, {10, 10},
+       R(1, 0, 9, 9, 11, 11, 0, 0, 0, 0), R(), true, {9, 9}},
+      {"4e: the player's open two is left alone",
+       {{10, 10}, {11, 10}}, {{9, 9}}, {11, 10},
+       R(2, 0, 9, 10, 12, 10, 0, 0, 0, 0), R(1, 0, 10, 8, 8, 10, 0, 0, 0, 0), true, {10, 8}},
+      {"4a: the player's open three is blocked before it",
+       {{10, 10}, {11, 10}, {12, 10}}, {{9, 9}, {10, 8}}, {12, 10},
+       R(3, 0, 9, 10, 13, 10, 0, 0, 0, 0), R(2, 0, 11, 7, 8, 10, 0, 0, 0, 0), true, {9, 10}},
+      {"4a then 9: the free end on the edge gives the after cell", {{2, 2}}, {}, {2, 2},
+       R(1, 0, 1, 1, 3, 3, 0, 0, 0, 1), R(), true, {3, 3}},
+      {"4a, 5, then 8 with the player's fork cell",
+       {{10, 10}, {11, 10}, {12, 11}, {12, 12}}, {{5, 15}}, {12, 12},
+       R(2, 0, 9, 9, 13, 13, 11, 11, 1, 0), R(1, 0, 4, 14, 6, 16, 0, 0, 0, 0), true, {12, 10}},
+      {"4b; 7c forbids the fork",
+       {{10, 10}, {11, 10}, {12, 11}, {12, 12}}, {{5, 15}, {6, 15}}, {12, 12},
+       R(2, 0, 9, 9, 13, 13, 11, 11, 1, 0), R(2, 0, 4, 15, 7, 15, 0, 0, 0, 0), true, {4, 15}},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Board board{};
+    for (Cell c : tc.xs) board.at(c.column, c.row) = kCellX;
+    for (Cell c : tc.os) board.at(c.column, c.row) = kCellO;
+    ResetCpuState();
+    const TurnChoice t = ChooseComputerMove(board, tc.lastX);
+    if (tc.checkBests) {
+      {
+        SCOPED_TRACE("playerBest");
+        ExpectRecord(t.playerBest, tc.playerBest);
+      }
+      {
+        SCOPED_TRACE("cpuBest");
+        ExpectRecord(t.cpuBest, tc.cpuBest);
+      }
+    }
+    EXPECT_EQ(t.target, tc.target);
+  }
+}
+
+TEST(ChooseComputerMove, WorkedExampleForkCells) {
+  Board board = BoardWith({{10, 10}, {11, 10}, {12, 11}, {12, 12}}, {{5, 15}});
+  const TurnChoice t = ChooseComputerMove(board, {12, 12});
+  EXPECT_EQ(t.playerFork, (Cell{12, 10}));
+  EXPECT_EQ(t.cpuFork, (Cell{0, 0}));
+}
+
+TEST(ChooseComputerMove, FirstReplyIsUpAndLeft) {
+  for (int c = 3; c <= 19; ++c) {
+    for (int r = 3; r <= 19; ++r) {
+      Board board = BoardWith({{uint8_t(c), uint8_t(r)}});
+      ResetCpuState();
+      const TurnChoice t = ChooseComputerMove(board, {uint8_t(c), uint8_t(r)});
+      EXPECT_EQ(t.target, (Cell{uint8_t(c - 1), uint8_t(r - 1)})) << c << "," << r;
+    }
+  }
+}
+
+TEST(ChooseComputerMove, EdgeCases) {
+  const std::vector<TurnCase> cases = {
+      {"the computer lengthens its own open three against the player's",
+       {{10, 10}, {11, 10}, {12, 10}}, {{10, 14}, {11, 14}, {12, 14}}, {12, 10}, {}, {}, false,
+       {9, 14}},
+      {"both have four: the computer completes its own five",
+       {{10, 10}, {11, 10}, {12, 10}, {13, 10}}, {{10, 14}, {11, 14}, {12, 14}, {13, 14}}, {13, 10},
+       {}, {}, false, {9, 14}},
+      {"only the player has four: it is blocked",
+       {{10, 10}, {11, 10}, {12, 10}, {13, 10}}, {{5, 15}, {6, 15}, {7, 15}}, {13, 10}, {}, {},
+       false, {9, 10}},
+      {"only the player has four, with a gap: blocked at the gap",
+       {{10, 10}, {11, 10}, {13, 10}, {14, 10}}, {{5, 15}, {6, 15}, {7, 15}}, {14, 10}, {}, {},
+       false, {12, 10}},
+      {"7a: the player's open three keeps the fork cell away",
+       {{10, 10}, {11, 10}, {12, 11}, {12, 12}, {3, 17}, {4, 17}, {5, 17}}, {{5, 15}}, {5, 17}, {},
+       {}, false, {2, 17}},
+      {"4d: a player's three blocked at one end is left alone",
+       {{10, 10}, {11, 10}, {12, 10}}, {{9, 10}, {5, 15}}, {12, 10}, {}, {}, false, {4, 14}},
+      // Without 4f the O would go to (1, 5), the open cell of the computer's three.
+      {"4f: a computer run whose free end is on the edge is given up",
+       {{5, 5}, {10, 10}}, {{2, 5}, {3, 5}, {4, 5}}, {10, 10}, R(1, 0, 4, 4, 6, 6),
+       R(3, 1, 1, 5, 0, 0, 0, 0, 0, 1), true, {4, 4}},
+      // A record blocked at both ends can carry the open cell an earlier close wrote: it is
+      // played. Here record 1 of the player is O X X X . X X O on the long diagonal.
+      {"a doubly blocked record's open cell from an earlier close",
+       {{2, 2}, {3, 3}, {4, 4}, {6, 6}, {7, 7}}, {{1, 1}, {8, 8}}, {7, 7},
+       R(5, 2, 5, 5, 0, 0, 0, 0, 0, 0), R(1, 0, 9, 7, 7, 9, 0, 0, 0, 0), true, {5, 5}},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Board board{};
+    for (Cell c : tc.xs) board.at(c.column, c.row) = kCellX;
+    for (Cell c : tc.os) board.at(c.column, c.row) = kCellO;
+    ResetCpuState();
+    const TurnChoice t = ChooseComputerMove(board, tc.lastX);
+    if (tc.checkBests) {
+      ExpectRecord(t.playerBest, tc.playerBest);
+      ExpectRecord(t.cpuBest, tc.cpuBest);
+    }
+    EXPECT_EQ(t.target, tc.target);
+  }
+}
+
+// ---- No cell to play: the nearest free cell to the player's latest X ----
+
+TEST(ChooseComputerMove, FallbackAfterADoublyBlockedRecord) {
+  // X (15, 19), O (14, 18), then X (16, 20): the player's first record is a two blocked by
+  // the O and the board's edge, with no open cell.
+  Board board = BoardWith({{15, 19}, {16, 20}}, {{14, 18}});
+  ResetCpuState();
+  const TurnChoice t = ChooseComputerMove(board, {16, 20});
+  ExpectRecord(t.chosen, R(2, 2, 0, 0, 0, 0, 0, 0, 0, 0));
+  EXPECT_EQ(t.target, (Cell{15, 20}));
+}
+
+struct NearestCase {
+  const char* name;
+  std::vector<Cell> occupied;
+  Cell from, expect;
+};
+
+TEST(NearestFreeCell, Table) {
+  const std::vector<NearestCase> cases = {
+      {"the cell itself when free", {}, {10, 10}, {10, 10}},
+      {"ring 1: smallest |dc| + |dr|, then lowest column", {{10, 10}}, {10, 10}, {9, 10}},
+      {"ring 1: lowest row among equal columns", {{10, 10}, {9, 10}}, {10, 10}, {10, 9}},
+      {"ring 1: diagonal cells last", {{10, 10}, {9, 10}, {10, 9}, {10, 11}, {11, 10}}, {10, 10},
+       {9, 9}},
+      {"a corner", {{1, 1}}, {1, 1}, {1, 2}},
+      {"ring 2 before farther cells",
+       {{9, 9}, {9, 10}, {9, 11}, {10, 9}, {10, 10}, {10, 11}, {11, 9}, {11, 10}, {11, 11}},
+       {10, 10}, {8, 10}},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Board board{};
+    for (Cell c : tc.occupied) board.at(c.column, c.row) = kCellX;
+    EXPECT_EQ(NearestFreeCell(board, tc.from), tc.expect);
+  }
+  Board full{};
+  for (int c = 1; c <= kBoardSize; ++c)
+    for (int r = 1; r <= kBoardSize; ++r) full.at(c, r) = kCellO;
+  EXPECT_TRUE(NearestFreeCell(full, {10, 10}).none());
+}
+
+// ---- The win test ----
+
+struct WinCase {
+  const char* name;
+  const char* row10;
+  bool wins;
+};
+
+TEST(HasWinningRun, MarksNextToEachOther) {
+  const std::vector<WinCase> cases = {
+      {"four", ". X X X X .", false},
+      {"five open", ". X X X X X .", true},
+      {"five blocked at both ends", "O X X X X X O", true},
+      {"six", ". X X X X X X .", true},
+      // The record says length 5 and hasGap 0, yet no five is on the board.
+      {"joined through a close at the other's mark", "O X X X . X X O", false},
+      // Five real marks inside joined records still win.
+      {"five, a free cell, one more", "X X X X X . X", true},
+      {"five, a free cell, one more at the row's end",
+       ". . . . . . . . . . . . . X X X X X . X", true},
+      {"four and one more across a gap", ". X X X X . X .", false},
+      {"at the end of the row", ". . . . . . . . . . . . . . . X X X X X", true},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Board board{};
+    PutRow(board, 10, tc.row10);
+    ResetCpuState();
+    ScanRuns(board, kCellX, kCellO, 1);
+    EXPECT_EQ(HasWinningRun(1), tc.wins);
+    EXPECT_EQ(BoardHasFive(board, kCellX), tc.wins);
+    EXPECT_FALSE(HasWinningRun(2));
+  }
+}
+
+TEST(HasWinningRun, TheRecordsStayAsScanned) {
+  // The mended win test changes no record: "O X X X . X X O" still gives length 5, hasGap 0.
+  Board board{};
+  PutRow(board, 10, "O X X X . X X O");
+  ResetCpuState();
+  ScanRuns(board, kCellX, kCellO, 1);
+  const RunTable& t = gCpu.tables[1];
+  bool found = false;
+  for (int i = 1; i <= t.count; ++i)
+    if (t.records[i].length == 5 && t.records[i].hasGap == 0 && t.records[i].blockedEnds == 2)
+      found = true;
+  EXPECT_TRUE(found);
+  EXPECT_FALSE(HasWinningRun(1));
+}
+
+TEST(HasWinningRun, EveryDirection) {
+  const std::vector<std::vector<Cell>> lines = {
+      {{3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}},        // down and right
+      {{16, 1}, {17, 2}, {18, 3}, {19, 4}, {20, 5}},   // down and right, a short line
+      {{9, 2}, {8, 3}, {7, 4}, {6, 5}, {5, 6}},        // down and left
+      {{5, 20}, {4, 19}, {3, 18}, {2, 17}, {1, 16}},   // down and left, at the edge
+      {{20, 16}, {20, 17}, {20, 18}, {20, 19}, {20, 20}},  // column
+  };
+  for (const auto& cells : lines) {
+    Board board{};
+    for (Cell c : cells) board.at(c.column, c.row) = kCellO;
+    ResetCpuState();
+    ScanRuns(board, kCellO, kCellX, 2);
+    EXPECT_TRUE(HasWinningRun(2));
+    EXPECT_FALSE(HasWinningRun(1));
+  }
+}
+
+TEST(HasWinningRun, AgreesWithTheBoardOnRandomBoards) {
+  std::mt19937 rng(20);
+  for (int n = 0; n < 3000; ++n) {
+    Board board{};
+    const int density = 20 + n % 70;  // percent of cells marked
+    for (int c = 1; c <= kBoardSize; ++c)
+      for (int r = 1; r <= kBoardSize; ++r) {
+        const int roll = int(rng() % 100);
+        if (roll < density) board.at(c, r) = (rng() % 2) ? kCellX : kCellO;
+      }
+    ScanRuns(board, kCellX, kCellO, 1);
+    ScanRuns(board, kCellO, kCellX, 2);
+    ASSERT_EQ(HasWinningRun(1), BoardHasFive(board, kCellX)) << BoardText(board);
+    ASSERT_EQ(HasWinningRun(2), BoardHasFive(board, kCellO)) << BoardText(board);
+  }
+}
+
+// ---- The turn after the choice ----
+
+TEST(PlayComputerTurn, PlacesTheOAndTestsBothSides) {
+  struct Case {
+    const char* name;
+    std::vector<Cell> xs, os;
+    Cell lastX, target;
+    bool playerWins, cpuWins;
+  };
+  const std::vector<Case> cases = {
+      {"a lone X", {{10, 10}}, {}, {10, 10}, {9, 9}, false, false},
+      {"the player completes five: the O is still placed",
+       {{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}}, {{5, 5}, {6, 6}, {7, 7}, {3, 17}},
+       {14, 10}, {9, 10}, true, false},
+      {"both have four: the computer completes its five",
+       {{10, 10}, {11, 10}, {12, 10}, {13, 10}}, {{10, 14}, {11, 14}, {12, 14}, {13, 14}},
+       {13, 10}, {9, 14}, false, true},
+      // The player's five blocked at both ends is not the player's best; the computer
+      // completes its own five in the same turn: both win.
+      {"both win in one turn",
+       {{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}},
+       {{9, 10}, {15, 10}, {5, 15}, {6, 15}, {7, 15}, {8, 15}},
+       {14, 10}, {4, 15}, true, true},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Board board{};
+    for (Cell c : tc.xs) board.at(c.column, c.row) = kCellX;
+    for (Cell c : tc.os) board.at(c.column, c.row) = kCellO;
+    ResetCpuState();
+    const TurnResult res = PlayComputerTurn(board, tc.lastX);
+    EXPECT_EQ(res.choice.target, tc.target);
+    EXPECT_EQ(board.at(tc.target.column, tc.target.row), kCellO);
+    EXPECT_EQ(res.playerWins, tc.playerWins);
+    EXPECT_EQ(res.cpuWins, tc.cpuWins);
+  }
+}
+
+TEST(PlayComputerTurn, RescansTheComputerSide) {
+  Board board = BoardWith({{10, 10}});
+  ResetCpuState();
+  PlayComputerTurn(board, {10, 10});
+  // The computer's table now holds the O at (9, 9); the player's still holds the X alone.
+  EXPECT_EQ(gCpu.tables[2].count, 4);
+  EXPECT_EQ(gCpu.tables[1].count, 4);
+  EXPECT_EQ(gCpu.tables[2].records[1].blockedEnds, 1);  // O (9, 9) then X (10, 10)
+}
+
+TEST(PlayComputerTurn, FullBoardPlacesNothing) {
+  Board board{};
+  for (int c = 1; c <= kBoardSize; ++c)
+    for (int r = 1; r <= kBoardSize; ++r) board.at(c, r) = ((c / 2 + r) % 2) ? kCellX : kCellO;
+  const Board before = board;
+  const TurnResult res = PlayComputerTurn(board, {10, 10});
+  EXPECT_TRUE(res.choice.target.none());
+  EXPECT_EQ(BoardText(board), BoardText(before));
+}
+
+TEST(PlayComputerTurn, AGameAlwaysGetsAFreeCell) {
+  // Random games: X on a random free cell, then the computer's turn; the target is always a
+  // free cell, and both win tests agree with the board.
+  std::mt19937 rng(3);
+  for (int game = 0; game < 200; ++game) {
+    Board board{};
+    ResetCpuState();
+    for (int move = 0; move < 200; ++move) {
+      Cell x{};
+      do {
+        x = {uint8_t(1 + rng() % 20), uint8_t(1 + rng() % 20)};
+      } while (board.at(x.column, x.row) != kEmpty);
+      board.at(x.column, x.row) = kCellX;
+      const TurnChoice t = ChooseComputerMove(board, x);
+      ASSERT_FALSE(t.target.none());
+      ASSERT_EQ(board.at(t.target.column, t.target.row), kEmpty) << BoardText(board);
+      const TurnResult res = FinishComputerTurn(board, t);
+      ASSERT_EQ(res.playerWins, BoardHasFive(board, kCellX));
+      ASSERT_EQ(res.cpuWins, BoardHasFive(board, kCellO));
+      if (res.playerWins || res.cpuWins) break;
+    }
+  }
+}
+
+}  // namespace
