@@ -1,0 +1,220 @@
+#include "toolkit/panels.h"
+
+#include <cstring>
+
+#include "mouse/mouse.h"
+#include "platform/platform.h"
+#include "toolkit/primitives.h"
+
+PanelState gPanels;
+
+namespace {
+
+// Every operation works on the working copies: load, change, store back.
+void LoadPanel(uint8_t p) {
+  gPanels.workPanel = *gPanels.panels[p];
+}
+void StorePanel(uint8_t p) {
+  *gPanels.panels[p] = gPanels.workPanel;
+}
+void LoadButton(uint8_t b) {
+  gPanels.workButton = *gPanels.workPanel.buttons[b];
+}
+void StoreButton(uint8_t b) {
+  *gPanels.workPanel.buttons[b] = gPanels.workButton;
+}
+
+std::string_view CutCaption(std::string_view caption) {
+  return caption.substr(0, kMaxCaption);
+}
+
+// Screen position of a button: the panel's corner plus the button's offset, in 16 bits.
+int16_t ButtonLeft(const Panel& panel, const PanelButton& button) {
+  return static_cast<int16_t>(panel.x + button.x);
+}
+int16_t ButtonTop(const Panel& panel, const PanelButton& button) {
+  return static_cast<int16_t>(panel.y + button.y);
+}
+
+uint16_t PanelRight(const Panel& panel) {
+  return static_cast<uint16_t>(panel.x + panel.width);
+}
+uint16_t PanelBottom(const Panel& panel) {
+  return static_cast<uint16_t>(panel.y + panel.height);
+}
+
+}  // namespace
+
+void ResetPanelState() {
+  for (int p = 1; p <= gPanels.panelCount; ++p) {
+    Panel* panel = gPanels.panels[p];
+    if (panel == nullptr) continue;
+    for (int b = 1; b <= kMaxButtons; ++b) HeapFree(panel->buttons[b], sizeof(PanelButton));
+    if (panel->shown && panel->hasBackground) HeapFree(panel->savedImage, panel->savedSize);
+    HeapFree(panel, sizeof(Panel));
+  }
+  gPanels = PanelState{};
+}
+
+void DefinePanel(uint8_t buttonCount, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
+                 int16_t faceColour, bool sunken) {
+  const uint8_t n = ++gPanels.panelCount;
+  gPanels.order[n] = n;
+  auto* record = static_cast<Panel*>(HeapAlloc(sizeof(Panel)));
+  std::memset(record, 0, sizeof(Panel));
+  gPanels.panels[n] = record;
+  Panel& work = gPanels.workPanel;
+  std::memset(&work, 0, sizeof work);
+  work.buttonCount = buttonCount;
+  work.x = x;
+  work.y = y;
+  work.width = width;
+  work.height = height;
+  work.faceColour = faceColour;
+  work.sunken = sunken;
+  work.shown = false;
+  work.hasBackground = faceColour != 0;
+  StorePanel(n);
+}
+
+void DefineButton(int16_t panel, int16_t button, int16_t x, int16_t y, int16_t width,
+                  int16_t height, int16_t faceColour, int16_t captionColour,
+                  std::string_view caption, bool shadow, bool sunken) {
+  const auto p = static_cast<uint8_t>(panel);
+  LoadPanel(p);
+  if (button < 1 || button > gPanels.workPanel.buttonCount) return;
+  const auto b = static_cast<uint8_t>(button);
+  // A button defined again replaces its old record.
+  HeapFree(gPanels.workPanel.buttons[b], sizeof(PanelButton));
+  gPanels.workPanel.buttons[b] = static_cast<PanelButton*>(HeapAlloc(sizeof(PanelButton)));
+  PanelButton& work = gPanels.workButton;
+  work.x = x;
+  work.y = y;
+  work.width = width;
+  work.height = height;
+  work.faceColour = faceColour;
+  work.captionColour = captionColour;
+  work.caption.assign(CutCaption(caption));
+  work.shadow = shadow;
+  work.sunken = sunken;
+  StoreButton(b);
+  StorePanel(p);
+}
+
+void DrawButton(uint8_t panel, uint8_t button) {
+  LoadPanel(panel);
+  LoadButton(button);
+  const Panel& pn = gPanels.workPanel;
+  const PanelButton& bt = gPanels.workButton;
+  MouseHide();
+  DrawFramedBox(ButtonLeft(pn, bt), ButtonTop(pn, bt), bt.width, bt.height, bt.faceColour,
+                bt.captionColour, bt.caption, bt.sunken, bt.shadow, true);
+  MouseShow();
+}
+
+void SetButtonCaption(uint8_t panel, uint8_t button, std::string_view caption) {
+  LoadPanel(panel);
+  LoadButton(button);
+  gPanels.workButton.caption.assign(CutCaption(caption));
+  StoreButton(button);
+}
+
+void SetButtonColours(uint8_t panel, uint8_t button, uint8_t faceColour, uint8_t captionColour) {
+  LoadPanel(panel);
+  LoadButton(button);
+  gPanels.workButton.faceColour = faceColour;
+  gPanels.workButton.captionColour = captionColour;
+  StoreButton(button);
+}
+
+void BringToFront(uint8_t panel) {
+  int k = 1;
+  for (int i = 1; i <= gPanels.panelCount; ++i) {
+    if (gPanels.order[i] == panel) {
+      k = i;
+      break;
+    }
+  }
+  for (int i = k; i > 1; --i) gPanels.order[i] = gPanels.order[i - 1];
+  gPanels.order[1] = panel;
+}
+
+void ShowPanel(uint8_t panel) {
+  LoadPanel(panel);
+  if (gPanels.workPanel.shown) return;
+  BringToFront(panel);
+  MouseHide();
+  Panel& work = gPanels.workPanel;
+  work.shown = true;
+  if (work.hasBackground) {
+    const uint16_t right = PanelRight(work);
+    const uint16_t bottom = PanelBottom(work);
+    work.savedSize = ImageSize(work.x, work.y, right, bottom);
+    work.savedImage = HeapAlloc(work.savedSize);
+    GetImage(work.x, work.y, right, bottom, work.savedImage);
+    DrawFramedBox(work.x, work.y, work.width, work.height, work.faceColour, 0, "", work.sunken,
+                  true, true);
+  }
+  StorePanel(panel);
+  const uint8_t count = work.buttonCount;
+  for (int b = 1; b <= count; ++b) DrawButton(panel, static_cast<uint8_t>(b));
+  MouseShow();
+}
+
+void HidePanel(uint8_t panel) {
+  LoadPanel(panel);
+  // Only a shown panel is taken off; only a panel with a background has a saved image.
+  if (!gPanels.workPanel.shown) return;
+  MouseHide();
+  Panel& work = gPanels.workPanel;
+  work.shown = false;
+  if (work.hasBackground) {
+    PutImage(work.x, work.y, work.savedImage, kCopyPut);
+    HeapFree(work.savedImage, work.savedSize);
+    work.savedImage = nullptr;
+    work.savedSize = 0;
+  }
+  StorePanel(panel);
+  MouseShow();
+}
+
+uint8_t HitPanel(int16_t x, int16_t y) {
+  for (int i = 1; i <= gPanels.panelCount; ++i) {
+    const uint8_t p = gPanels.order[i];
+    LoadPanel(p);
+    const Panel& work = gPanels.workPanel;
+    if (work.shown && x > work.x && x < PanelRight(work) && y > work.y && y < PanelBottom(work)) {
+      return p;
+    }
+  }
+  return 0;
+}
+
+void PanelClick(int16_t x, int16_t y) {
+  gPanels.click = {0, 0};
+  const uint8_t r = HitPanel(x, y);
+  gPanels.click.panel = r;
+  uint8_t found = 0;
+  if (r > 0) {
+    LoadPanel(r);
+    const Panel& pn = gPanels.workPanel;
+    for (int k = 1; k <= pn.buttonCount; ++k) {
+      LoadButton(static_cast<uint8_t>(k));
+      const PanelButton& bt = gPanels.workButton;
+      if (PointInRect(ButtonLeft(pn, bt), ButtonTop(pn, bt), bt.width, bt.height, x, y)) {
+        found = static_cast<uint8_t>(k);
+      }
+    }
+    if (found > 0) {
+      LoadButton(found);
+      const PanelButton& bt = gPanels.workButton;
+      MouseHide();
+      if (!bt.sunken) {
+        AnimatePress(ButtonLeft(pn, bt), ButtonTop(pn, bt), bt.width, bt.height, bt.faceColour,
+                     bt.captionColour, bt.caption, true);
+      }
+      MouseShow();
+    }
+  }
+  gPanels.click.button = found;
+}
