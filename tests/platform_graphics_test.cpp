@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace {
+
+class Graphics : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPlatformState();
+    InitGraph(kVga, kVgaHi, "");
+  }
+  static int Px(int x, int y) { return gPlatform.frame[y][x]; }
+  static int CountColour(int colour) {
+    int n = 0;
+    for (auto& row : gPlatform.frame)
+      for (uint8_t p : row) n += p == colour;
+    return n;
+  }
+};
+
+TEST_F(Graphics, InitGraphClearsAndResetsTheDrawingState) {
+  SetColor(4);
+  SetFillStyle(kSolidFill, 4);
+  Bar(0, 0, 639, 479);
+  SetTextJustify(kCenterText, kVCenterText);
+  InitGraph(kVga, kVgaHi, "");
+  EXPECT_EQ(CountColour(0), 640 * 480);
+  EXPECT_EQ(gPlatform.colour, 15);
+  EXPECT_EQ(gPlatform.justifyH, kLeftText);
+}
+
+TEST_F(Graphics, LinesDrawBothEndsAndClipToTheScreen) {
+  SetColor(9);
+  Line(630, 470, 650, 490);  // runs off the bottom-right corner
+  EXPECT_EQ(Px(630, 470), 9);
+  EXPECT_EQ(Px(639, 479), 9);
+  EXPECT_EQ(CountColour(9), 10);
+  Line(5, 5, 5, 5);
+  EXPECT_EQ(Px(5, 5), 9);
+  SetColor(2);
+  Line(-10, 100, 3, 100);
+  EXPECT_EQ(CountColour(2), 4);
+}
+
+TEST_F(Graphics, BarFillsBothCornersAndRectangleOnlyTheOutline) {
+  SetFillStyle(kSolidFill, 5);
+  Bar(12, 20, 10, 22);  // corners in any order
+  EXPECT_EQ(CountColour(5), 9);
+  EXPECT_EQ(Px(10, 20), 5);
+  EXPECT_EQ(Px(12, 22), 5);
+  SetColor(6);
+  Rectangle(100, 100, 104, 103);
+  EXPECT_EQ(CountColour(6), 14);
+  EXPECT_EQ(Px(102, 101), 0);
+}
+
+TEST_F(Graphics, CircleIsASymmetricOutline) {
+  SetColor(11);
+  Circle(50, 50, 8);
+  EXPECT_EQ(Px(58, 50), 11);
+  EXPECT_EQ(Px(42, 50), 11);
+  EXPECT_EQ(Px(50, 42), 11);
+  EXPECT_EQ(Px(50, 58), 11);
+  EXPECT_EQ(Px(50, 50), 0);
+  for (int dy = -8; dy <= 8; ++dy)
+    for (int dx = -8; dx <= 8; ++dx) EXPECT_EQ(Px(50 + dx, 50 + dy), Px(50 - dy, 50 - dx));
+}
+
+// Where the eight glyph rows of a text land for each justification.
+TEST_F(Graphics, TextJustification) {
+  struct Case {
+    int horizontal, vertical;
+    int left, top;  // of the text "II" drawn at (100, 100)
+  } cases[] = {
+      {kLeftText, kVCenterText, 100, 96},
+      {kCenterText, kVCenterText, 92, 96},
+      {kRightText, kVCenterText, 84, 96},
+      {kLeftText, kTopText, 100, 100},
+  };
+  for (const Case& c : cases) {
+    InitGraph(kVga, kVgaHi, "");
+    SetColor(15);
+    SetTextJustify(c.horizontal, c.vertical);
+    OutTextXY(100, 100, "\xDB\xDB");  // two full blocks: a 16 x 8 rectangle
+    EXPECT_EQ(CountColour(15), 128);
+    EXPECT_EQ(Px(c.left, c.top), 15) << c.horizontal << "," << c.vertical;
+    EXPECT_EQ(Px(c.left + 15, c.top + 7), 15);
+    EXPECT_EQ(Px(c.left - 1, c.top), 0);
+    EXPECT_EQ(Px(c.left, c.top - 1), 0);
+  }
+}
+
+TEST_F(Graphics, TextDrawsOnlyGlyphPixels) {
+  SetFillStyle(kSolidFill, 4);
+  Bar(0, 0, 100, 20);
+  SetColor(14);
+  OutTextXY(10, 10, "A");
+  EXPECT_EQ(CountColour(4) + CountColour(14), 101 * 21);
+  EXPECT_GT(CountColour(14), 0);
+}
+
+TEST_F(Graphics, SavedImagesComeBackBitExact) {
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      gPlatform.frame[y][x] = static_cast<uint8_t>((x * 7 + y * 3) & 15);
+  std::vector<uint8_t> before(&gPlatform.frame[0][0], &gPlatform.frame[0][0] + 640 * 480);
+  struct Rect {
+    int x1, y1, x2, y2;
+  } rects[] = {{181, 64, 421, 266}, {0, 0, 639, 479}, {630, 470, 639, 479}, {5, 5, 5, 5}};
+  for (const Rect& r : rects) {
+    std::vector<uint8_t> block(ImageSize(r.x1, r.y1, r.x2, r.y2));
+    GetImage(r.x1, r.y1, r.x2, r.y2, block.data());
+    SetFillStyle(kSolidFill, 1);
+    Bar(r.x1, r.y1, r.x2, r.y2);
+    PutImage(r.x1, r.y1, block.data(), kCopyPut);
+    EXPECT_EQ(std::memcmp(before.data(), gPlatform.frame, before.size()), 0) << r.x1 << "," << r.y1;
+  }
+}
+
+TEST_F(Graphics, HeapCountsBlocks) {
+  void* a = HeapAlloc(100);
+  void* b = HeapAlloc(4);
+  EXPECT_EQ(HeapBlocksInUse(), 2);
+  HeapFree(a, 100);
+  HeapFree(b, 4);
+  EXPECT_EQ(HeapBlocksInUse(), 0);
+}
+
+TEST(GraphicsDeath, HeapExhaustionEndsWith203) {
+  EXPECT_EXIT(
+      {
+        ResetPlatformState();
+        SetHeapLimit(1000);
+        HeapAlloc(600);
+        HeapAlloc(600);
+      },
+      ::testing::ExitedWithCode(203), "heap overflow");
+}
+
+TEST(GraphicsDeath, DrawingWithoutAScreenEndsWith1) {
+  struct NoScreen : Backend {
+    bool OpenScreen(std::string& error) override {
+      error = "no display";
+      return false;
+    }
+    void Poll() override {}
+    bool KeyAvailable() override { return false; }
+    uint8_t TakeKey() override { return 0; }
+    bool PointerPresent() override { return false; }
+    int PointerX() override { return 0; }
+    int PointerY() override { return 0; }
+    bool ButtonDown(int) override { return false; }
+    void StartTone(unsigned) override {}
+    void StopTone() override {}
+    void Delay(unsigned) override {}
+    [[noreturn]] void End(int code) override { std::exit(code); }
+  };
+  EXPECT_EXIT(
+      {
+        static NoScreen backend;
+        ResetPlatformState();
+        SetBackend(&backend);
+        InitGraph(kVga, kVgaHi, "");
+        SetColor(7);
+      },
+      ::testing::ExitedWithCode(1), "BGI Error: Graphics not initialized \\(use InitGraph\\)");
+}
+
+}  // namespace
