@@ -2,13 +2,14 @@
 
 Pacer::Step Pacer::Advance(int64_t nowUs) {
   sinceClockRead = 0;
+  Step step;
   if (!started) {
     // The polls counted before the first clock read are due from now on.
     dueUs += nowUs;
     lastBoundaryUs = nowUs;
     started = true;
+    step.boundary = true;
   }
-  Step step;
   const int64_t ahead = dueUs - nowUs;
   if (ahead < -kMaxDebtUs) dueUs = nowUs - kMaxDebtUs;
   if (ahead > kAheadUs) {

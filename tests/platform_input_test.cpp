@@ -1,0 +1,227 @@
+// Mouse buttons, the pointer's mapping from the window, and the pacing of
+// polls, all without a window or a real clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/keymap.h"
+#include "platform/pacer.h"
+#include "platform/sdl_backend.h"
+
+namespace {
+
+// Applies a script of window events ('D' press, 'U' release) and questions
+// ('?'), and returns the answers as 'd'/'u'.
+std::string RunScript(ButtonQueue& q, const std::string& script) {
+  std::string answers;
+  for (char c : script) {
+    if (c == 'D') q.Push(true);
+    if (c == 'U') q.Push(false);
+    if (c == '?') answers += q.Query() ? 'd' : 'u';
+  }
+  return answers;
+}
+
+TEST(ButtonQueue, EveryStateIsSeenOnceAtLeast) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* answers;
+  };
+  const Case cases[] = {
+      {"nothing happens", "???", "uuu"},
+      {"a held press", "?D??U??", "udduu"},
+      {"press and release in one batch", "?DU???", "uduu"},
+      {"two quick clicks in one batch", "DUDU?????", "duduu"},
+      {"a doubled press is one press", "DD???U??", "ddduu"},
+      {"a release without a press changes nothing", "U??", "uu"},
+      {"a release arriving while the press is unseen", "D?U?D?U?", "dudu"},
+  };
+  for (const Case& c : cases) {
+    ButtonQueue q;
+    EXPECT_EQ(RunScript(q, c.script), c.answers) << c.name;
+  }
+}
+
+TEST(ButtonQueue, LatestIsTheStateOnceEverythingIsApplied) {
+  ButtonQueue q;
+  q.Push(true);
+  q.Push(false);
+  q.Push(true);
+  EXPECT_TRUE(q.Latest());
+  EXPECT_TRUE(q.Query());
+  EXPECT_FALSE(q.Query());
+  EXPECT_TRUE(q.Query());
+  EXPECT_TRUE(q.Query());
+  EXPECT_TRUE(q.Latest());
+}
+
+TEST(ButtonQueue, AFloodOfTapsIsBoundedAndEndsInTheRightState) {
+  ButtonQueue q;
+  for (int i = 0; i < 1000; ++i) {
+    q.Push(true);
+    q.Push(false);
+  }
+  q.Push(true);
+  EXPECT_LE(q.pending, ButtonQueue::kMaxPending);
+  int presses = 0;
+  bool last = false;
+  for (int i = 0; i < 2 * ButtonQueue::kMaxPending; ++i) {
+    const bool now = q.Query();
+    if (now && !last) ++presses;
+    last = now;
+  }
+  EXPECT_TRUE(last);
+  EXPECT_GE(presses, 2);
+}
+
+// A game loop on a simulated clock: every poll costs costUs of wall time,
+// sleeps advance the clock.
+struct PollSim {
+  Pacer pacer;
+  int64_t now = 1'000'000;
+  int polls = 0;
+  int sleeps = 0;
+  int64_t lastBoundary = now;
+  int64_t longestWithoutBoundary = 0;
+
+  void RunFor(int64_t wallUs, int64_t costUs) {
+    const int64_t end = now + wallUs;
+    while (now < end) {
+      now += costUs;
+      ++polls;
+      if (!pacer.Count()) continue;
+      const Pacer::Step step = pacer.Advance(now);
+      if (step.boundary) {
+        longestWithoutBoundary = std::max(longestWithoutBoundary, now - lastBoundary);
+        lastBoundary = now;
+      }
+      if (step.sleepUs > 0) {
+        ++sleeps;
+        now += step.sleepUs;
+        lastBoundary = now;
+      }
+    }
+  }
+  void Reset() {
+    polls = 0;
+    sleeps = 0;
+    longestWithoutBoundary = 0;
+  }
+};
+
+TEST(Pacer, AnIdleLoopRunsAtTheScheduleAndWakesAboutAHundredTimesASecond) {
+  PollSim sim;
+  sim.RunFor(100'000, 1);  // settle
+  sim.Reset();
+  sim.RunFor(10'000'000, 1);
+  // One poll per 0.5 ms: a thousand passes take half a second.
+  EXPECT_NEAR(sim.polls, 20'000, 100);
+  // Sleeps start once the polls are 10 ms ahead and the clock is read every
+  // few polls, so a cycle lasts 10 to 12 ms.
+  EXPECT_GE(sim.sleeps, 10'000 / 12);
+  EXPECT_LE(sim.sleeps, 10'000 / 10);
+  EXPECT_LE(sim.longestWithoutBoundary, Pacer::kBurstUs + 1000);
+}
+
+TEST(Pacer, ABusyPhaseIsFollowedByNoMoreThanTheDebtInFastPolls) {
+  PollSim sim;
+  sim.RunFor(100'000, 1);
+  sim.now += 2'000'000;  // the game drew or thought for two seconds between two polls
+  sim.Reset();
+  // Polls until the first sleep: the debt plus the lead the schedule allows.
+  while (sim.sleeps == 0) sim.RunFor(1, 1);
+  const int limit = (Pacer::kMaxDebtUs + Pacer::kAheadUs) / Pacer::kPollUs;
+  EXPECT_LE(sim.polls, limit + 2 * Pacer::kPollsPerClockRead);
+  EXPECT_GE(sim.polls, limit - 2 * Pacer::kPollsPerClockRead);
+}
+
+TEST(Pacer, ASlowLoopNeverSleepsButStillTakesInEvents) {
+  PollSim sim;
+  sim.RunFor(1'000'000, 3000);  // each pass takes 3 ms: behind the schedule all the time
+  EXPECT_EQ(sim.sleeps, 0);
+  EXPECT_LE(sim.longestWithoutBoundary,
+            Pacer::kBurstUs + Pacer::kPollsPerClockRead * int64_t{3000});
+}
+
+TEST(Pacer, RestartForgivesTheTimeOfADelay) {
+  PollSim sim;
+  sim.RunFor(100'000, 1);
+  sim.now += 200'000;  // a Delay of 200 ms
+  sim.pacer.Restart(sim.now);
+  sim.Reset();
+  while (sim.sleeps == 0) sim.RunFor(1, 1);
+  EXPECT_LE(sim.polls, Pacer::kAheadUs / Pacer::kPollUs + 2 * Pacer::kPollsPerClockRead);
+}
+
+TEST(Pacer, PollsBeforeTheFirstClockReadAreScheduledFromIt) {
+  Pacer p;
+  int polls = 0;
+  while (!p.Count()) ++polls;
+  const Pacer::Step step = p.Advance(5'000'000);
+  EXPECT_TRUE(step.boundary);  // the first clock read takes in events at once
+  EXPECT_EQ(step.sleepUs, 0);  // a handful of polls is not yet 10 ms ahead
+  EXPECT_EQ(p.dueUs, 5'000'000 + (polls + 1) * Pacer::kPollUs);
+}
+
+TEST(FitViewport, WholeFactorsCentredAndShrinkingKeeps4by3) {
+  struct Case {
+    int outW, outH;
+    Viewport v;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}},
+      {1920, 1080, {320, 60, 1280, 960}}, {1279, 959, {319, 239, 640, 480}},
+      {700, 500, {30, 10, 640, 480}},     {2560, 1440, {320, 0, 1920, 1440}},
+      {320, 240, {0, 0, 320, 240}},       {320, 480, {0, 120, 320, 240}},
+      {600, 300, {100, 0, 400, 300}},     {1, 1, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    const Viewport v = FitViewport(c.outW, c.outH);
+    EXPECT_EQ(v.x, c.v.x) << c.outW << "x" << c.outH;
+    EXPECT_EQ(v.y, c.v.y) << c.outW << "x" << c.outH;
+    EXPECT_EQ(v.w, c.v.w) << c.outW << "x" << c.outH;
+    EXPECT_EQ(v.h, c.v.h) << c.outW << "x" << c.outH;
+  }
+}
+
+TEST(OutputToScreen, MapsThroughScaleAndBarsAndClamps) {
+  const Viewport twice = FitViewport(1920, 1080);  // (320, 60) 1280 x 960
+  const Viewport shrunk = FitViewport(320, 480);   // (0, 120) 320 x 240
+  struct Case {
+    const char* name;
+    const Viewport& v;
+    double x, y;
+    int sx, sy;
+  };
+  const Case cases[] = {
+      {"top left pixel", twice, 320.5, 60.5, 0, 0},
+      {"second output pixel, same screen pixel", twice, 321.5, 61.5, 0, 0},
+      {"next screen pixel", twice, 322.5, 62.5, 1, 1},
+      {"bottom right pixel", twice, 1599.5, 1019.5, 639, 479},
+      {"left bar", twice, 10, 500, 0, 220},
+      {"right and bottom bars", twice, 1900, 1070, 639, 479},
+      {"outside the window", twice, -50, -50, 0, 0},
+      {"shrunk picture", shrunk, 160.5, 240.5, 321, 241},
+      {"top bar of a shrunk picture", shrunk, 319.5, 5, 639, 0},
+  };
+  for (const Case& c : cases) {
+    int sx = -1;
+    int sy = -1;
+    OutputToScreen(c.v, c.x, c.y, sx, sy);
+    EXPECT_EQ(sx, c.sx) << c.name;
+    EXPECT_EQ(sy, c.sy) << c.name;
+  }
+}
+
+TEST(ChooseScale, LargestWholeFactorThatFitsAtLeastOne) {
+  EXPECT_EQ(ChooseScale(0, 1920, 1040), 2);
+  EXPECT_EQ(ChooseScale(0, 1920, 1440), 3);
+  EXPECT_EQ(ChooseScale(0, 3840, 2100), 4);
+  EXPECT_EQ(ChooseScale(0, 1366, 728), 1);
+  EXPECT_EQ(ChooseScale(0, 800, 400), 1);  // too small a desktop still gets a window
+  EXPECT_EQ(ChooseScale(3, 800, 400), 3);  // a requested factor is taken as given
+}
+
+}  // namespace
