@@ -1,0 +1,308 @@
+// The front ends of gomoku20-probe and pbrain-gomoku20, run as subprocesses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cpu/board_text.h"
+#include "cpu/choice.h"
+#include "cpu/runs.h"
+
+namespace {
+
+struct ToolRun {
+  std::string out, err;
+  int exitCode;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// Runs tools/<tool> with `input` on standard input.
+ToolRun RunTool(const std::string& tool, const std::string& input) {
+  char dir[] = "/tmp/gomoku20-tools-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return {"", "mkdtemp failed", -1};
+  const std::string d = dir;
+  {
+    std::ofstream in(d + "/in", std::ios::binary);
+    in << input;
+  }
+  const std::string cmd = "'" GOMOKU20_BINARY_DIR "/tools/" + tool + "' < '" + d + "/in' > '" + d +
+                          "/out' 2> '" + d + "/err'";
+  const int status = std::system(cmd.c_str());
+  ToolRun run{ReadAll(d + "/out"), ReadAll(d + "/err"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  std::remove((d + "/in").c_str());
+  std::remove((d + "/out").c_str());
+  std::remove((d + "/err").c_str());
+  rmdir(dir);
+  return run;
+}
+
+Board BoardOf(const std::vector<Cell>& xs, const std::vector<Cell>& os) {
+  Board board{};
+  for (Cell c : xs) board.at(c.column, c.row) = kCellX;
+  for (Cell c : os) board.at(c.column, c.row) = kCellO;
+  return board;
+}
+
+std::string CellJson(Cell c) {
+  return "[" + std::to_string(c.column) + "," + std::to_string(c.row) + "]";
+}
+
+// ---- gomoku20-probe ----
+
+TEST(Probe, LoneXPrintsTheWholeTurn) {
+  const ToolRun run = RunTool("gomoku20-probe", BoardText(BoardOf({{10, 10}}, {})));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  const std::string r1 =
+      R"({"length":1,"blockedEnds":0,"openX":9,"openY":9,"afterX":11,"afterY":11,"gapX":0,"gapY":0,"hasGap":0,"edgeCells":0})";
+  const std::string expected =
+      R"({"tables":{"1":[)" + r1 +
+      R"(,{"length":1,"blockedEnds":0,"openX":11,"openY":9,"afterX":9,"afterY":11,"gapX":0,"gapY":0,"hasGap":0,"edgeCells":0})"
+      R"(,{"length":1,"blockedEnds":0,"openX":9,"openY":10,"afterX":11,"afterY":10,"gapX":0,"gapY":0,"hasGap":0,"edgeCells":0})"
+      R"(,{"length":1,"blockedEnds":0,"openX":10,"openY":9,"afterX":10,"afterY":11,"gapX":0,"gapY":0,"hasGap":0,"edgeCells":0})"
+      R"(],"2":[]},"playerBest":)" + r1 +
+      R"(,"cpuBest":{"length":0,"blockedEnds":0,"openX":0,"openY":0,"afterX":0,"afterY":0,"gapX":0,"gapY":0,"hasGap":0,"edgeCells":0})"
+      R"(,"playerFork":[0,0],"cpuFork":[0,0],"target":[9,9],"playerWins":false,"cpuWins":false})"
+      "\n";
+  EXPECT_EQ(run.out, expected);
+}
+
+struct ProbeCase {
+  const char* name;
+  std::vector<Cell> xs, os;
+  const char* lastLine;
+  std::vector<std::string> fragments;
+};
+
+TEST(Probe, Decisions) {
+  const std::vector<ProbeCase> cases = {
+      {"open two left alone", {{10, 10}, {11, 10}}, {{9, 9}}, "", {R"("target":[10,8])"}},
+      {"fork cell", {{10, 10}, {11, 10}, {12, 11}, {12, 12}}, {{5, 15}}, "last 12 12\n",
+       {R"("playerFork":[12,10])", R"("cpuFork":[0,0])", R"("target":[12,10])"}},
+      {"the fork forbidden", {{10, 10}, {11, 10}, {12, 11}, {12, 12}}, {{5, 15}, {6, 15}}, "",
+       {R"("target":[4,15])"}},
+      {"edge rule", {{2, 2}}, {}, "last 2 2\n", {R"("target":[3,3])"}},
+      {"fallback to the player's latest X", {{15, 19}, {16, 20}}, {{14, 18}}, "last 16 20\n",
+       {R"("target":[15,20])"}},
+      {"fallback with the default latest X (10, 10)", {{15, 19}, {16, 20}}, {{14, 18}}, "",
+       {R"("target":[10,10])"}},
+      {"the player's five", {{3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}}, {}, "",
+       {R"("playerWins":true)", R"("cpuWins":false)"}},
+      {"the computer completes its five",
+       {{10, 10}, {11, 10}, {12, 10}, {13, 10}}, {{10, 14}, {11, 14}, {12, 14}, {13, 14}}, "",
+       {R"("target":[9,14])", R"("playerWins":false)", R"("cpuWins":true)"}},
+      // The tables are those of the scans before the O: the computer's is empty here.
+      {"tables before the O", {{10, 10}}, {}, "", {R"("2":[])"}},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    const ToolRun run =
+        RunTool("gomoku20-probe", BoardText(BoardOf(tc.xs, tc.os)) + tc.lastLine);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    for (const std::string& f : tc.fragments) EXPECT_NE(run.out.find(f), std::string::npos) << f;
+  }
+}
+
+TEST(Probe, AgreesWithTheLibrary) {
+  std::mt19937 rng(7);
+  for (int n = 0; n < 20; ++n) {
+    Board board{};
+    for (int c = 1; c <= kBoardSize; ++c)
+      for (int r = 1; r <= kBoardSize; ++r) {
+        const unsigned roll = rng() % 10;
+        board.at(c, r) = roll < 2 ? kCellX : roll < 4 ? kCellO : kEmpty;
+      }
+    const Cell last{uint8_t(1 + rng() % 20), uint8_t(1 + rng() % 20)};
+    const std::string input = BoardText(board) + "last " + std::to_string(last.column) + " " +
+                              std::to_string(last.row) + "\r\n";
+    const ToolRun run = RunTool("gomoku20-probe", input);
+    ResetCpuState();
+    Board copy = board;
+    const TurnResult res = PlayComputerTurn(copy, last);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("\"target\":" + CellJson(res.choice.target)), std::string::npos);
+    EXPECT_NE(run.out.find(std::string("\"playerWins\":") + (res.playerWins ? "true" : "false")),
+              std::string::npos);
+    EXPECT_NE(run.out.find(std::string("\"cpuWins\":") + (res.cpuWins ? "true" : "false")),
+              std::string::npos);
+  }
+}
+
+TEST(Probe, AcceptsCrLfAndTrailingBlankLines) {
+  std::string text = BoardText(BoardOf({{10, 10}}, {}));
+  std::string crlf;
+  for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  const ToolRun run = RunTool("gomoku20-probe", crlf + "last 10 10\r\n\r\n");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find(R"("target":[9,9])"), std::string::npos);
+}
+
+struct BadCase {
+  const char* name;
+  std::string input;
+  std::string where;  // "line L, column C"
+};
+
+TEST(Probe, MalformedBoards) {
+  const std::string good = BoardText(Board{});
+  std::string badChar = good;
+  badChar[2 * 21 + 6] = 'x';  // line 3, column 7
+  std::string shortLine = good;
+  shortLine.erase(4 * 21 + 15, 5);  // line 5 has 15 characters
+  std::string longLine = good;
+  longLine.insert(7 * 21 + 20, ".");  // line 8 has 21 characters
+  const std::vector<BadCase> cases = {
+      {"empty input", "", "line 1, column 1"},
+      {"19 lines", good.substr(0, 19 * 21), "line 20, column 1"},
+      {"a character other than . X O", badChar, "line 3, column 7"},
+      {"a short line", shortLine, "line 5, column 16"},
+      {"a long line", longLine, "line 8, column 21"},
+      {"21 board lines", good + "....................\n", "line 21, column 1"},
+      {"a bad last line", good + "last 0 5\n", "line 21, column 6"},
+      {"a last line without a row", good + "last 5\n", "line 21, column 7"},
+      {"text after the last line", good + "last 5 5\nmore\n", "line 22, column 1"},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    const ToolRun run = RunTool("gomoku20-probe", tc.input);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(tc.where), std::string::npos) << run.err;
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  }
+}
+
+TEST(Probe, FullBoardPlaysNowhere) {
+  Board board{};
+  for (int c = 1; c <= kBoardSize; ++c)
+    for (int r = 1; r <= kBoardSize; ++r) board.at(c, r) = ((c / 2 + r) % 2) ? kCellX : kCellO;
+  const ToolRun run = RunTool("gomoku20-probe", BoardText(board));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find(R"("target":[0,0])"), std::string::npos);
+}
+
+// ---- pbrain-gomoku20 ----
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream ss(text);
+  std::string line;
+  while (std::getline(ss, line)) lines.push_back(line);
+  return lines;
+}
+
+struct BrainCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> answers;  // "ERROR*" / "UNKNOWN*" match by prefix
+};
+
+void ExpectAnswers(const ToolRun& run, const std::vector<std::string>& want) {
+  EXPECT_EQ(run.exitCode, 0);
+  const std::vector<std::string> got = Lines(run.out);
+  ASSERT_EQ(got.size(), want.size()) << run.out;
+  for (size_t i = 0; i < want.size(); ++i) {
+    const std::string& w = want[i];
+    if (!w.empty() && w.back() == '*')
+      EXPECT_EQ(got[i].substr(0, w.size() - 1), w.substr(0, w.size() - 1)) << "answer " << i;
+    else
+      EXPECT_EQ(got[i], w) << "answer " << i;
+  }
+}
+
+TEST(Brain, Protocol) {
+  const std::vector<BrainCase> cases = {
+      {"start and begin", "START 20\nBEGIN\n", {"OK", "9,9"}},
+      {"other sizes", "START 15\nSTART\nSTART 20\n", {"ERROR*", "ERROR*", "OK"}},
+      {"commands before START", "BEGIN\nTURN 1,1\nRESTART\nTAKEBACK 1,1\nBOARD\n1,1,2\nDONE\n",
+       {"ERROR*", "ERROR*", "ERROR*", "ERROR*", "ERROR*"}},
+      {"a lone stone of the opponent", "START 20\nTURN 9,9\n", {"OK", "8,8"}},
+      {"CR LF line ends", "START 20\r\nTURN 9,9\r\nABOUT\r\n",
+       {"OK", "8,8", "name=\"pbrain-gomoku20\"*"}},
+      {"edge rule", "START 20\nTURN 1,1\n", {"OK", "2,2"}},
+      // Two worked replies in a row: an open two is left alone, then an open three is blocked.
+      {"worked replies", "START 20\nBOARD\n9,9,2\n10,9,2\n8,8,1\nDONE\nTURN 11,9\n",
+       {"OK", "9,7", "8,9"}},
+      {"an occupied cell leaves the state unharmed", "START 20\nTURN 9,9\nTURN 8,8\nTURN 9,9\n",
+       {"OK", "8,8", "ERROR*", "ERROR*"}},
+      {"off the board and malformed", "START 20\nTURN 20,3\nTURN 3\nTURN a,b\nTURN -1,2\nTURN 9,9\n",
+       {"OK", "ERROR*", "ERROR*", "ERROR*", "ERROR*", "8,8"}},
+      {"BOARD: the fork example",
+       "START 20\nBOARD\n9,9,2\n10,9,2\n4,14,1\n11,10,2\n11,11,2\nDONE\n", {"OK", "11,9"}},
+      {"BOARD: field 3 is ignored", "START 20\nBOARD\n9,9,2\n3,3,3\nDONE\n", {"OK", "8,8"}},
+      {"BOARD errors keep the old board",
+       "START 20\nTURN 9,9\nBOARD\n1,1,2\n1,1,1\nDONE\nBOARD\n1,1,7\nDONE\nBOARD\nx\nDONE\n"
+       "BOARD\n25,1,2\nDONE\nTURN 9,9\nTURN 10,9\n",
+       {"OK", "8,8", "ERROR*", "ERROR*", "ERROR*", "ERROR*", "ERROR*", "9,7"}},
+      {"BOARD replaces the board", "START 20\nTURN 9,9\nBOARD\n4,4,2\nDONE\nTURN 9,9\n",
+       {"OK", "8,8", "3,3", "4,2"}},
+      {"BOARD with no stones", "START 20\nBOARD\nDONE\n", {"OK", "9,9"}},
+      {"TAKEBACK", "START 20\nTURN 9,9\nTAKEBACK 9,9\nTAKEBACK 9,9\nTAKEBACK 8,8\nTURN 9,9\n",
+       {"OK", "8,8", "OK", "ERROR*", "OK", "8,8"}},
+      {"RESTART clears the board", "START 20\nTURN 9,9\nRESTART\nTURN 9,9\n",
+       {"OK", "8,8", "OK", "8,8"}},
+      {"INFO has no answer", "START 20\nINFO timeout_turn 5000\nINFO rule 0\nTURN 9,9\n",
+       {"OK", "8,8"}},
+      {"unknown commands", "START 20\nFROBNICATE\nRECTSTART 20,20\nTURN 9,9\n",
+       {"OK", "UNKNOWN*", "UNKNOWN*", "8,8"}},
+      {"END stops at once", "START 20\nEND\nTURN 9,9\nABOUT\n", {"OK"}},
+      {"END inside BOARD", "START 20\nBOARD\n1,1,2\nEND\nDONE\n", {"OK"}},
+      {"end of input", "START 20\nTURN 9,9", {"OK", "8,8"}},
+      // The fallback takes the opponent's stone listed last, (16, 20), as the latest X.
+      {"BOARD: the latest opponent stone",
+       "START 20\nBOARD\n14,18,2\n13,17,1\n15,19,2\nDONE\n", {"OK", "14,19"}},
+  };
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    ExpectAnswers(RunTool("pbrain-gomoku20", tc.input), tc.answers);
+  }
+}
+
+TEST(Brain, About) {
+  const ToolRun run = RunTool("pbrain-gomoku20", "ABOUT\n");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 1u);
+  for (const char* key : {"name=\"", "version=\"", "author=\"", "country=\""})
+    EXPECT_NE(lines[0].find(key), std::string::npos) << key;
+}
+
+TEST(Brain, PlaysTheGamesComputer) {
+  // Random games played in process; the brain, fed the same X moves, answers the same cells.
+  std::mt19937 rng(11);
+  for (int game = 0; game < 10; ++game) {
+    Board board{};
+    ResetCpuState();
+    std::string input = "START 20\n";
+    std::vector<std::string> want = {"OK"};
+    for (int move = 0; move < 60; ++move) {
+      Cell x{};
+      do {
+        x = {uint8_t(1 + rng() % 20), uint8_t(1 + rng() % 20)};
+      } while (board.at(x.column, x.row) != kEmpty);
+      board.at(x.column, x.row) = kCellX;
+      const TurnResult res = PlayComputerTurn(board, x);
+      input += "TURN " + std::to_string(x.column - 1) + "," + std::to_string(x.row - 1) + "\n";
+      want.push_back(std::to_string(res.choice.target.column - 1) + "," +
+                     std::to_string(res.choice.target.row - 1));
+      if (res.playerWins || res.cpuWins) break;
+    }
+    ExpectAnswers(RunTool("pbrain-gomoku20", input), want);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+# pbrain-gomoku20: the computer opponent as an engine for gomoku tournament managers.
+add_executable(pbrain-gomoku20 ${CMAKE_CURRENT_LIST_DIR}/brain.cpp)
+target_link_libraries(pbrain-gomoku20 PRIVATE gomoku20_cpu)
+target_compile_definitions(pbrain-gomoku20 PRIVATE GOMOKU20_VERSION="${PROJECT_VERSION}")
+install(TARGETS pbrain-gomoku20 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
