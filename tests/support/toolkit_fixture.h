@@ -23,7 +23,8 @@ class ToolkitTest : public ::testing::Test {
     ResetMouseState();
     SetBackend(&fake);
     InitGraph(kVga, kVgaHi, "");
-    gMouse.hiddenSteps = 0;  // visible, as in the main loop
+    gMouse.hiddenSteps = 0;                   // visible, as in the main loop
+    SetTextJustify(kLeftText, kVCenterText);  // as every toolkit operation leaves it
     for (int y = 0; y < kScreenHeight; ++y) {
       for (int x = 0; x < kScreenWidth; ++x) {
         gPlatform.frame[y][x] = static_cast<uint8_t>((x * 7 + y * 13 + (x * y) % 5) & 15);
