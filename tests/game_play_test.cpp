@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "game_support.h"
+
+namespace {
+
+using Moves = std::vector<std::pair<int, int>>;
+
+// Plays the moves, with a `screen` snapshot named mN after move N.
+std::string PlayMoves(const Moves& moves) {
+  std::string script = "key Enter\n";
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    script += ClickCell(moves[i].first, moves[i].second);
+    script += "screen m" + std::to_string(i + 1) + "\n";
+  }
+  return script;
+}
+
+// The player wins with the fifth mark of a diagonal in the eighth move.
+const Moves kPlayerWins = {{10, 10}, {11, 11}, {9, 10}, {8, 10},
+                           {10, 12}, {12, 10}, {9, 13}, {8, 14}};
+// The computer builds its own diagonal while the player plays along the bottom row.
+const Moves kComputerWins = {{10, 10}, {1, 20}, {3, 20}, {5, 20}, {7, 20}};
+
+TEST(Play, AWholeGameToThePlayersWin) {
+  const PlayResult r = Play(PlayMoves(kPlayerWins) + "key Enter\nscreen after\n");
+  ASSERT_FALSE(r.crashed);
+  const std::vector<Board> expected = ExpectedBoards(kPlayerWins);
+  for (std::size_t i = 0; i + 1 < kPlayerWins.size(); ++i) {
+    const Snapshot& s = r.shot("m" + std::to_string(i + 1));
+    EXPECT_EQ(BoardText(s.game.board), BoardText(expected[i])) << "after move " << i + 1;
+    EXPECT_EQ(s.game.moveCounter, static_cast<int16_t>(i + 1));
+  }
+  // The message is up over the finished game, the counter shows the last reply.
+  const Snapshot& won = r.shot("m8");
+  EXPECT_EQ(BoardText(won.game.board), BoardText(expected[7]));
+  EXPECT_EQ(won.game.moveCounter, 8);
+  EXPECT_EQ(won.pixel(203, 13), 1);  // the blue box at (200, 10)
+  EXPECT_EQ(won.game.playerWins, 0) << "counted only once confirmed";
+
+  const Snapshot& after = r.shot("after");
+  EXPECT_EQ(after.game.playerWins, 1);
+  EXPECT_EQ(after.game.cpuWins, 0);
+  EXPECT_EQ(BoardText(after.game.board), BoardText(Board{}));
+  EXPECT_EQ(after.game.moveCounter, 0);
+  EXPECT_EQ(after.game.oColour, 11);
+  EXPECT_EQ(after.game.xColour, 10);
+  EXPECT_EQ(after.game.playerName, "Hrac");
+  EXPECT_EQ(after.pixel(203, 13), 7) << "the fresh board has no message box";
+  EXPECT_EQ(after.heapBlocks, r.shot("m1").heapBlocks) << "no saved image left over";
+}
+
+TEST(Play, AWholeGameToTheComputersWin) {
+  const PlayResult r = Play(PlayMoves(kComputerWins) + "key Enter\nscreen after\n");
+  ASSERT_FALSE(r.crashed);
+  const std::vector<Board> expected = ExpectedBoards(kComputerWins);
+  const Snapshot& lost = r.shot("m5");
+  EXPECT_EQ(BoardText(lost.game.board), BoardText(expected[4]));
+  EXPECT_EQ(lost.pixel(203, 13), 4);  // the red box
+  const Snapshot& after = r.shot("after");
+  EXPECT_EQ(after.game.cpuWins, 1);
+  EXPECT_EQ(after.game.playerWins, 0);
+  EXPECT_EQ(after.game.moveCounter, 0);
+  EXPECT_EQ(BoardText(after.game.board), BoardText(Board{}));
+}
+
+TEST(Play, TheScoreLineCountsGameAfterGame) {
+  std::string script = "key Enter\n";
+  for (int game = 0; game < 3; ++game) {
+    for (auto [c, r] : kComputerWins) script += ClickCell(c, r);
+    script += "key Enter\n";
+  }
+  for (auto [c, r] : kPlayerWins) script += ClickCell(c, r);
+  script += "key Enter\nscreen s\n";
+  const Snapshot& s = Play(script).shot("s");
+  EXPECT_EQ(s.game.cpuWins, 3);
+  EXPECT_EQ(s.game.playerWins, 1);
+}
+
+TEST(Play, ClicksOnTheGridsOuterLinesPlaceNothing) {
+  const PlayResult r = Play(
+      "key Enter\nscreen before\nclick 180 100\nclick 580 100\nclick 300 45\nclick 300 445\n"
+      "click 179 100\nscreen after\n");
+  EXPECT_EQ(r.shot("after").frame, r.shot("before").frame);
+  EXPECT_EQ(r.shot("after").game.moveCounter, 0);
+}
+
+TEST(Play, AClickOnAnInnerLineBelongsToTheCellRightOfAndBelowIt) {
+  const Snapshot& s = Play("key Enter\nclick 200 65\nscreen s\n").shot("s");
+  EXPECT_EQ(s.game.board.at(2, 2), kCellX);  // x = 200 is column 2's left edge, y = 65 row 2's top
+  EXPECT_EQ(s.game.moveCounter, 1);
+}
+
+TEST(Play, AHeldButtonMakesOneMoveAndAnOccupiedCellNone) {
+  const PlayResult r =
+      Play("key Enter\nmouse 370 235\ndown\nwait 1000\nmouse 390 255\nwait 500\nup\nscreen held\n" +
+           ClickCell(10, 10) + "screen again\n");
+  const Snapshot& held = r.shot("held");
+  EXPECT_EQ(held.game.moveCounter, 1);
+  EXPECT_EQ(held.game.board.at(10, 10), kCellX);
+  EXPECT_EQ(held.game.board.at(11, 11), kEmpty);
+  EXPECT_EQ(r.shot("again").frame, held.frame);
+  EXPECT_EQ(r.shot("again").game.moveCounter, 1);
+}
+
+}  // namespace

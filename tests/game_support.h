@@ -1,0 +1,40 @@
+// Helpers shared by the game tests: cells to screen points, script building,
+// and the opponent's moves replayed on a plain board.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cpu/choice.h"
+#include "support/harness.h"
+
+// The centre of cell (column, row), 1-based.
+inline std::string ClickCell(int column, int row) {
+  return "click " + std::to_string(190 + 20 * (column - 1)) + " " +
+         std::to_string(55 + 20 * (row - 1)) + "\n";
+}
+
+// Points inside the menu panel's buttons.
+inline constexpr const char* kClickRestart = "click 74 87\n";
+inline constexpr const char* kClickOptions = "click 74 116\n";
+inline constexpr const char* kClickQuit = "click 74 151\n";
+
+// What the board should be after each of the player's moves, by the opponent's own code.
+inline std::vector<Board> ExpectedBoards(const std::vector<std::pair<int, int>>& moves) {
+  std::vector<Board> boards;
+  Board b{};
+  for (auto [c, r] : moves) {
+    b.at(c, r) = kCellX;
+    PlayComputerTurn(b, Cell{static_cast<uint8_t>(c), static_cast<uint8_t>(r)});
+    boards.push_back(b);
+  }
+  return boards;
+}
+
+inline int CountColourIn(const Snapshot& s, int x1, int y1, int x2, int y2, int colour) {
+  int n = 0;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) n += s.pixel(x, y) == colour;
+  return n;
+}
