@@ -70,7 +70,7 @@ TEST(StartUp, EscapeAsksKoniecAndAnoEndsWithZero) {
   EXPECT_FALSE(r.crashed);
   EXPECT_FALSE(r.scriptEnded);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.shot("question").pixel(265, 205), 7);  // the grey question box at (260, 200)
+  EXPECT_EQ(r.shot("question").pixel(263, 212), 7);  // the grey question box at (260, 200)
 }
 
 TEST(StartUp, TheRightButtonDoesNothing) {

@@ -81,13 +81,12 @@ struct Reader {
 
 }  // namespace
 
-const Snapshot& PlayResult::shot(std::string_view name) const {
+Snapshot PlayResult::shot(std::string_view name) const {
   for (const Snapshot& s : shots) {
     if (s.name == name) return s;
   }
   ADD_FAILURE() << "no snapshot named " << name;
-  static const Snapshot kEmpty{"", std::vector<uint8_t>(640 * 480), GameState{}, 0, 0, false, 0};
-  return kEmpty;
+  return Snapshot{"", std::vector<uint8_t>(640 * 480), GameState{}, 0, 0, false, 0};
 }
 
 PlayResult Play(std::string_view script, PlayOptions options) {

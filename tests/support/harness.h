@@ -29,8 +29,9 @@ struct PlayResult {
   std::vector<Snapshot> shots;
   std::string sounds;  // the sound log: "ms frequency duration" lines
 
-  // The snapshot of that name; fails the test when there is none.
-  const Snapshot& shot(std::string_view name) const;
+  // A copy of the snapshot of that name (so that it outlives a temporary
+  // result); fails the test when there is none.
+  Snapshot shot(std::string_view name) const;
 };
 
 struct PlayOptions {
