@@ -1,0 +1,306 @@
+#!/usr/bin/env bash
+# End-to-end test of the real window: a private Xvfb, real input events from
+# xdotool, real screenshots of the window from ImageMagick's import.
+#
+#   tests/e2e/window_e2e.sh path/to/gomoku20 path/to/gomoku20-probe
+#
+# Exit 0 when every check passes, 1 on the first failure, 77 (skipped) when
+# Xvfb or xdotool is not installed. On failure the screenshots stay in the
+# work directory it names.
+set -euo pipefail
+
+GAME=${1:?usage: window_e2e.sh GAME PROBE}
+PROBE=${2:?usage: window_e2e.sh GAME PROBE}
+TIMEOUT_S=${E2E_TIMEOUT:-15}
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+for tool in import convert compare; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool (imagemagick) is not installed"; exit 1; }
+done
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-e2e.XXXXXX")
+XVFB_PID=
+GAME_PID=
+PASSED=0
+cleanup() {
+  [[ -n $GAME_PID ]] && kill "$GAME_PID" 2>/dev/null || true
+  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
+  if [[ $PASSED == 1 ]]; then rm -rf "$WORK"; else echo "screenshots kept in $WORK"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+pass() { echo "ok: $*"; }
+
+# --- The X server ----------------------------------------------------------
+
+# Xvfb picks a free display itself and writes its number to the descriptor.
+start_xvfb() {
+  exec 3>"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec 3>&-
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -s $WORK/display ]] && break
+    sleep 0.05
+  done
+  [[ -s $WORK/display ]] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+  for ((i = 0; i < 100; i++)); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  fail "display $DISPLAY does not answer"
+}
+
+# --- The window and its picture ------------------------------------------------
+
+WID=
+SCALE=1
+VX=0
+VY=0
+
+# The picture inside the window: the largest whole scale that fits, centred.
+read_viewport() {
+  local WIDTH HEIGHT X Y SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$WID")"
+  SCALE=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
+  ((SCALE >= 1)) || fail "window ${WIDTH}x$HEIGHT is smaller than the picture"
+  VX=$(((WIDTH - 640 * SCALE) / 2))
+  VY=$(((HEIGHT - 480 * SCALE) / 2))
+  WIN_W=$WIDTH
+  WIN_H=$HEIGHT
+}
+
+# Window pixel at the middle of screen pixel (SX, SY): sets WX, WY.
+to_window() {
+  WX=$((VX + SCALE * $1 + SCALE / 2))
+  WY=$((VY + SCALE * $2 + SCALE / 2))
+}
+
+point_at() {
+  to_window "$1" "$2"
+  xdotool mousemove --window "$WID" "$WX" "$WY"
+}
+
+snapshot() { import -silent -window "$WID" "$1"; }
+
+# Colours (RRGGBB) of the listed screen pixels "X,Y ..." in a snapshot.
+colours_in() {
+  local file=$1 format="" p
+  shift
+  for p in "$@"; do
+    to_window "${p%,*}" "${p#*,}"
+    format+="%[hex:p{$WX,$WY}] "
+  done
+  convert "$file" -format "$format" info:
+}
+
+# Waits until every "X,Y=RRGGBB" holds on the screen; fails after the timeout.
+expect_pixels() {
+  local what=$1
+  shift
+  local points=() want=() p got deadline=$((SECONDS + TIMEOUT_S))
+  for p in "$@"; do
+    points+=("${p%=*}")
+    want+=("${p#*=}")
+  done
+  while :; do
+    snapshot "$WORK/now.png"
+    got=$(colours_in "$WORK/now.png" "${points[@]}")
+    [[ $got == "${want[*]} " ]] && { pass "$what"; return 0; }
+    ((SECONDS < deadline)) || fail "$what: pixels ${points[*]} are $got, expected ${want[*]}"
+    sleep 0.05
+  done
+}
+
+# Pixels that differ between a region (WxH+X+Y, screen pixels) of two pictures at scale 1.
+region_difference() {
+  convert "$1" -crop "$3" +repage "$WORK/crop-a.png"
+  convert "$2" -crop "$3" +repage "$WORK/crop-b.png"
+  compare -metric AE "$WORK/crop-a.png" "$WORK/crop-b.png" null: 2>&1 || true
+}
+
+# Waits until a region of the window (at scale 1) equals the same region of a reference.
+expect_region() {
+  local what=$1 region=$2 reference=$3 deadline=$((SECONDS + TIMEOUT_S)) d
+  while :; do
+    snapshot "$WORK/now.png"
+    d=$(region_difference "$WORK/now.png" "$reference" "$region")
+    [[ $d == 0 ]] && { pass "$what"; return 0; }
+    ((SECONDS < deadline)) || fail "$what: $d pixels of $region differ from $reference"
+    sleep 0.05
+  done
+}
+
+# Frame of the screen's raised grey border, then the sunken black playing area.
+expect_board_screen() {
+  expect_pixels "$1" 2,240=AAAAAA 100,300=000000 181,46=000000 180,46=AAAAAA
+}
+
+# --- The game ------------------------------------------------------------------
+
+start_game() {
+  "$GAME" --mute --scale 1 >"$WORK/game.out" 2>&1 &
+  GAME_PID=$!
+  WID=$(timeout "$TIMEOUT_S" xdotool search --sync --onlyvisible --name '^gomoku20$' | head -n1) ||
+    fail "no window titled gomoku20 appeared: $(cat "$WORK/game.out")"
+  # No window manager: put the window where the whole of it, even resized, is on the screen.
+  xdotool windowmove --sync "$WID" 0 0 || true
+  read_viewport
+  [[ $WIN_W == 640 && $WIN_H == 480 ]] || fail "--scale 1 window is ${WIN_W}x$WIN_H, not 640x480"
+  pass "window mapped, 640x480 at --scale 1"
+  point_at 320 400
+  timeout "$TIMEOUT_S" xdotool windowfocus --sync "$WID" || fail "the window takes no focus"
+}
+
+# Waits for the game to end and sets EXIT_CODE; fails when it runs on past the timeout.
+wait_exit() {
+  local deadline=$((SECONDS + TIMEOUT_S))
+  while kill -0 "$GAME_PID" 2>/dev/null && [[ $(ps -o stat= -p "$GAME_PID") != Z* ]]; do
+    ((SECONDS < deadline)) || fail "the game is still running"
+    sleep 0.05
+  done
+  EXIT_CODE=0
+  wait "$GAME_PID" || EXIT_CODE=$?
+  GAME_PID=
+}
+
+# --- Moves and the computer's answers ------------------------------------------
+
+declare -A MARKS=()  # "C,R" -> X or O
+
+# The computer's answer after the player's X at (C, R), from gomoku20-probe: sets TC, TR.
+probe_answer() {
+  local c r line target
+  {
+    for ((r = 1; r <= 20; r++)); do
+      line=""
+      for ((c = 1; c <= 20; c++)); do line+=${MARKS[$c,$r]:-.}; done
+      echo "$line"
+    done
+    echo "last $1 $2"
+  } >"$WORK/board.txt"
+  target=$("$PROBE" <"$WORK/board.txt" | grep -o '"target":\[[0-9]*,[0-9]*\]') ||
+    fail "gomoku20-probe gave no target for $(cat "$WORK/board.txt")"
+  target=${target#*[}
+  target=${target%]}
+  TC=${target%,*}
+  TR=${target#*,}
+}
+
+cell_centre_x() { echo $((190 + 20 * ($1 - 1))); }
+cell_centre_y() { echo $((55 + 20 * ($1 - 1))); }
+
+# X at (C, R): centre and both diagonals light green. O: both rings light cyan, black inside.
+x_pixels() {
+  local x y
+  x=$(cell_centre_x "$1")
+  y=$(cell_centre_y "$2")
+  echo "$x,$y=55FF55 $((x - 4)),$((y - 4))=55FF55 $((x + 4)),$((y - 4))=55FF55 $((x + 4)),$y=000000"
+}
+o_pixels() {
+  local x y
+  x=$(cell_centre_x "$1")
+  y=$(cell_centre_y "$2")
+  echo "$((x + 8)),$y=55FFFF $((x - 7)),$y=55FFFF $x,$((y + 8))=55FFFF $x,$y=000000"
+}
+
+# Places an X at (C, R) with the given press style and checks the X and the
+# computer's O where gomoku20-probe puts it.
+play() {
+  local c=$1 r=$2 style=$3
+  [[ -z ${MARKS[$c,$r]:-} ]] || fail "test bug: cell $c,$r is taken"
+  MARKS[$c,$r]=X
+  probe_answer "$c" "$r"
+  point_at "$(cell_centre_x "$c")" "$(cell_centre_y "$r")"
+  if [[ $style == quick ]]; then
+    xdotool mousedown 1 mouseup 1  # press and release together, no pause between
+  else
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+  fi
+  # The X's upper left arm lies outside the pointer, which sits below and right of
+  # its hot spot. Once the X is seen the pointer moves off the board, so that it
+  # covers no mark.
+  local x y
+  x=$(cell_centre_x "$c")
+  y=$(cell_centre_y "$r")
+  expect_pixels "$style click on $c,$r seen" "$((x - 4)),$((y - 4))=55FF55" "$((x - 6)),$((y - 6))=55FF55"
+  point_at 630 470
+  MARKS[$TC,$TR]=O
+  # shellcheck disable=SC2046  # the pixel lists are words by design
+  expect_pixels "$style click on $c,$r: X there, the computer's O at $TC,$TR" \
+    $(x_pixels "$c" "$r") $(o_pixels "$TC" "$TR")
+}
+
+# --- The run ---------------------------------------------------------------------
+
+start_xvfb
+start_game
+
+# The name prompt "Tvoje Meno": its blue box over the grid.
+expect_pixels "name prompt shown" 255,225=0000AA 395,295=0000AA
+xdotool type --delay 30 "Jano"
+xdotool key Return
+expect_pixels "name prompt closed" 257,228=000000
+
+# The score line shows the typed name, exactly as the headless twin draws it,
+# and not the default name.
+NAME="Jano"
+headless_screen() {
+  printf '%s\n' "$@" >"$WORK/ref.script"
+  "$GAME" --headless --script "$WORK/ref.script" 2>/dev/null || fail "headless reference run failed"
+}
+headless_screen "key Enter" "screen $WORK/default.png"
+headless_screen "type $NAME" "key Enter" "screen $WORK/named.png"
+SCORE_LINE="300x14+200+2"
+expect_region "score line shows the name $NAME" "$SCORE_LINE" "$WORK/named.png"
+[[ $(region_difference "$WORK/named.png" "$WORK/default.png" "$SCORE_LINE") != 0 ]] ||
+  fail "test bug: the typed name looks like the default one"
+
+play 10 10 normal
+
+# The whole window equals the headless twin after the same input, pointer included.
+headless_screen "type $NAME" "key Enter" "click 370 235" "mouse 630 470" "wait 300" \
+  "shot $WORK/first.png"
+expect_region "the whole window equals the headless twin (name, X, O, pointer)" \
+  640x480+0+0 "$WORK/first.png"
+
+play 15 4 quick
+
+# A bigger window: the picture scaled by 2 between black bars, clicks still on their cells.
+xdotool windowsize --sync "$WID" 1400 1000 || true
+deadline=$((SECONDS + TIMEOUT_S))
+while read_viewport && [[ $WIN_W != 1400 || $WIN_H != 1000 ]]; do
+  ((SECONDS < deadline)) || fail "window did not resize (${WIN_W}x$WIN_H)"
+  sleep 0.05
+done
+((SCALE == 2 && VX == 60 && VY == 20)) || fail "viewport at 1400x1000 is scale $SCALE at $VX,$VY"
+snapshot "$WORK/resized.png"
+bars=$(convert "$WORK/resized.png" -format '%[hex:p{30,500}] %[hex:p{1370,500}] %[hex:p{700,10}]' info:)
+[[ $bars == "000000 000000 000000" ]] || fail "bars around the picture are $bars, not black"
+expect_board_screen "resized window shows the board at scale 2"
+play 5 15 normal
+play 18 17 quick
+
+# Esc asks "KONIEC"; ANO ends the program with exit code 0.
+xdotool key Escape
+expect_pixels "KONIEC question shown" 275,210=AAAAAA 355,255=AAAAAA
+point_at 290 240
+xdotool mousedown 1
+sleep 0.1
+xdotool mouseup 1
+wait_exit
+[[ $EXIT_CODE == 0 ]] || fail "exit code after ANO is $EXIT_CODE, not 0"
+pass "Esc, KONIEC, ANO: exit code 0"
+
+PASSED=1
+echo "PASS"
