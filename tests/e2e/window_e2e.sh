@@ -25,8 +25,8 @@ XVFB_PID=
 GAME_PID=
 PASSED=0
 cleanup() {
-  [[ -n $GAME_PID ]] && kill "$GAME_PID" 2>/dev/null || true
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
+  if [[ -n $GAME_PID ]]; then kill "$GAME_PID" 2>/dev/null || true; fi
+  if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   if [[ $PASSED == 1 ]]; then rm -rf "$WORK"; else echo "screenshots kept in $WORK"; fi
 }
 trap cleanup EXIT
@@ -51,7 +51,8 @@ start_xvfb() {
     sleep 0.05
   done
   [[ -s $WORK/display ]] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$WORK/display")"
+  DISPLAY=":$(head -n1 "$WORK/display")"
+  export DISPLAY
   for ((i = 0; i < 100; i++)); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
     sleep 0.05
@@ -68,6 +69,7 @@ VY=0
 
 # The picture inside the window: the largest whole scale that fits, centred.
 read_viewport() {
+  # shellcheck disable=SC2034  # getwindowgeometry --shell sets all of these
   local WIDTH HEIGHT X Y SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$WID")"
   SCALE=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
