@@ -83,3 +83,40 @@ static_assert(scan_detail::LinesAreConsistent());
 
 // Every cell the scan visits, line after line, in walking order.
 inline constexpr std::array<Cell, kScanCellCount> kScanCells = scan_detail::MakeCells();
+
+namespace scan_detail {
+
+constexpr std::array<uint16_t, kScanCellCount> MakeOffsets() {
+  std::array<uint16_t, kScanCellCount> offsets{};
+  for (int i = 0; i < kScanCellCount; ++i)
+    offsets[i] = uint16_t(kScanCells[i].column * (kBoardSize + 1) + kScanCells[i].row);
+  return offsets;
+}
+
+}  // namespace scan_detail
+
+// The same cells as byte offsets into a Board (cells[column][row] is at column * 21 + row).
+inline constexpr std::array<uint16_t, kScanCellCount> kScanOffsets = scan_detail::MakeOffsets();
+static_assert(sizeof(Board) == (kBoardSize + 1) * (kBoardSize + 1));
+
+namespace scan_detail {
+
+constexpr std::array<uint8_t, kScanCellCount> MakePositions() {
+  std::array<uint8_t, kScanCellCount> positions{};
+  int n = 0;
+  for (const ScanLine& line : kScanLines)
+    for (int k = 1; k <= line.length; ++k) positions[n++] = uint8_t(k);
+  return positions;
+}
+
+}  // namespace scan_detail
+
+// The 1-based position of each of those cells in its line.
+inline constexpr std::array<uint8_t, kScanCellCount> kScanPositions = scan_detail::MakePositions();
+
+// The cell at a byte offset of kScanOffsets. Along a line the offsets change by a constant
+// stride: stepColumn * 21 + stepRow.
+inline const uint8_t& CellAtOffsetRef(const Board& board, int offset) {
+  return reinterpret_cast<const uint8_t*>(&board)[offset];
+}
+inline uint8_t CellAtOffset(const Board& board, int offset) { return CellAtOffsetRef(board, offset); }

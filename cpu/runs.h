@@ -50,4 +50,11 @@ void ResetCpuState();
 // Rebuilds the run table of `side` from the board: `own` and `other` are cell values
 // (ScanRuns(30, 20, 1) for the player, ScanRuns(20, 30, 2) for the computer). With a side
 // other than 1 or 2 the scan runs and nothing changes.
+// Every cell holds kEmpty, own or other.
 void ScanRuns(const Board& board, uint8_t own, uint8_t other, uint8_t side);
+
+// The same scan walked one cell at a time, exactly as the rules are written, into `table`,
+// with the longest unbroken part of any run into `longestUnbroken`. It is the reference
+// that ScanRuns is checked against; the game does not use it.
+void ScanRunsStepByStep(const Board& board, uint8_t own, uint8_t other, RunTable& table,
+                        uint8_t& longestUnbroken);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,41 @@ TEST(ScanRuns, CrowdedBoardHasMoreThanAHundredRuns) {
   std::vector<RunRecord> records = ScanPlayer(board);
   EXPECT_EQ(records.size(), 399u);
   for (const RunRecord& r : records) EXPECT_EQ(r.length, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The scanner works a line at a time on bit masks; the reference walks the cells one by one
+// exactly as the rules are written. Both must give the same table on any board.
+void ExpectSameAsReference(const Board& board) {
+  static RunTable reference;
+  for (int side = 1; side <= 2; ++side) {
+    const uint8_t own = side == 1 ? kCellX : kCellO, other = side == 1 ? kCellO : kCellX;
+    uint8_t longest = 0;
+    ScanRunsStepByStep(board, own, other, reference, longest);
+    ScanRuns(board, own, other, uint8_t(side));
+    const RunTable& got = gCpu.tables[side];
+    ASSERT_EQ(got.count, reference.count) << BoardText(board);
+    for (int i = 1; i <= got.count; ++i)
+      ASSERT_EQ(got.records[i], reference.records[i]) << "record " << i << "\n" << BoardText(board);
+    ASSERT_EQ(gCpu.longestUnbroken[side], longest);
+  }
+}
+
+TEST(ScanRuns, SameAsTheStepByStepWalk) {
+  std::mt19937 rng(5);
+  for (int n = 0; n < 5000; ++n) {
+    Board board{};
+    const int density = n % 101;
+    for (int c = 1; c <= kBoardSize; ++c)
+      for (int r = 1; r <= kBoardSize; ++r)
+        if (int(rng() % 100) < density) board.at(c, r) = (rng() % 2) ? kCellX : kCellO;
+    ExpectSameAsReference(board);
+  }
+  Board empty{};
+  ExpectSameAsReference(empty);
 }
 
 }  // namespace

@@ -57,7 +57,12 @@ Board BoardOf(const std::vector<Cell>& xs, const std::vector<Cell>& os) {
 }
 
 std::string CellJson(Cell c) {
-  return "[" + std::to_string(c.column) + "," + std::to_string(c.row) + "]";
+  std::string s = "[";
+  s += std::to_string(c.column);
+  s += ',';
+  s += std::to_string(c.row);
+  s += ']';
+  return s;
 }
 
 // ---- gomoku20-probe ----
@@ -134,7 +139,8 @@ TEST(Probe, AgreesWithTheLibrary) {
     Board copy = board;
     const TurnResult res = PlayComputerTurn(copy, last);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.out.find("\"target\":" + CellJson(res.choice.target)), std::string::npos);
+    const std::string target = std::string("\"target\":") += CellJson(res.choice.target);
+    EXPECT_NE(run.out.find(target), std::string::npos);
     EXPECT_NE(run.out.find(std::string("\"playerWins\":") + (res.playerWins ? "true" : "false")),
               std::string::npos);
     EXPECT_NE(run.out.find(std::string("\"cpuWins\":") + (res.cpuWins ? "true" : "false")),

@@ -1,0 +1,76 @@
+// Speed of the computer opponent: one side's scan, the whole decision of one turn, and a
+// plain read of the cells a scan visits, in the same order (the floor of any scan).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+
+#include "cpu/board.h"
+#include "cpu/choice.h"
+#include "cpu/lines.h"
+#include "cpu/runs.h"
+
+namespace {
+
+struct MidGame {
+  Board board{};
+  Cell lastX{};
+};
+
+// A game of 30 moves each: random X moves, the computer's replies.
+MidGame MakeMidGame() {
+  MidGame g;
+  std::mt19937 rng(2024);
+  ResetCpuState();
+  for (int move = 0; move < 30; ++move) {
+    Cell x{};
+    do {
+      x = {uint8_t(1 + rng() % 20), uint8_t(1 + rng() % 20)};
+    } while (g.board.at(x.column, x.row) != kEmpty);
+    g.board.at(x.column, x.row) = kCellX;
+    g.lastX = x;
+    if (move == 29) break;  // leave the board just after the player's X
+    PlayComputerTurn(g.board, x);
+  }
+  return g;
+}
+
+const MidGame& Game() {
+  static const MidGame g = MakeMidGame();
+  return g;
+}
+
+void BM_ScanRuns(benchmark::State& state) {
+  const Board& board = Game().board;
+  for (auto _ : state) {
+    ScanRuns(board, kCellX, kCellO, 1);
+    benchmark::DoNotOptimize(gCpu.tables[1].count);
+    benchmark::ClobberMemory();
+  }
+  state.counters["records"] = gCpu.tables[1].count;
+}
+BENCHMARK(BM_ScanRuns);
+
+void BM_ComputerChoice(benchmark::State& state) {
+  const MidGame& g = Game();
+  for (auto _ : state) {
+    Board board = g.board;
+    benchmark::DoNotOptimize(board);
+    const TurnResult result = PlayComputerTurn(board, g.lastX);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_ComputerChoice);
+
+void BM_RawPass(benchmark::State& state) {
+  const Board& board = Game().board;
+  for (auto _ : state) {
+    unsigned sum = 0;
+    for (const uint16_t offset : kScanOffsets) sum += CellAtOffset(board, offset);
+    benchmark::DoNotOptimize(sum);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_RawPass);
+
+}  // namespace
