@@ -1,0 +1,24 @@
+# CPack: a Debian package of everything `cmake --install` puts in place.
+#   cpack -G DEB   (in the build directory)  ->  gomoku20_<version>_<arch>.deb
+set(CPACK_PACKAGE_NAME gomoku20)
+set(CPACK_PACKAGE_VENDOR "gomoku20 developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION} against the computer")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY gomoku20)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "gomoku20 developers <gomoku20@localhost>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "A game of five in a row against a computer opponent, in 640 x 480 pixels
+and 16 colours, with Slovak texts. Played with the mouse, or with the
+keyboard alone. Also contains gomoku20-probe, which prints the computer's
+reasoning for one move as JSON, and pbrain-gomoku20, the opponent as an
+engine for gomoku tournament managers.")
+# Depends: from the shared libraries the executables link (dpkg-shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+include(CPack)
