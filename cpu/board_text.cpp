@@ -35,7 +35,7 @@ int CellValueOf(char ch) {
   }
 }
 
-std::string BoardText(const Board& board) {
+std::string BoardAsText(const Board& board) {
   std::string text;
   text.reserve(kBoardSize * (kBoardSize + 1));
   for (int r = 1; r <= kBoardSize; ++r) {

@@ -21,4 +21,4 @@ char CellChar(uint8_t value);
 int CellValueOf(char ch);
 
 // The board as 20 lines of 20 characters, each line ended by '\n'.
-std::string BoardText(const Board& board);
+std::string BoardAsText(const Board& board);

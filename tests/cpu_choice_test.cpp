@@ -338,8 +338,8 @@ TEST(HasWinningRun, AgreesWithTheBoardOnRandomBoards) {
       }
     ScanRuns(board, kCellX, kCellO, 1);
     ScanRuns(board, kCellO, kCellX, 2);
-    ASSERT_EQ(HasWinningRun(1), BoardHasFive(board, kCellX)) << BoardText(board);
-    ASSERT_EQ(HasWinningRun(2), BoardHasFive(board, kCellO)) << BoardText(board);
+    ASSERT_EQ(HasWinningRun(1), BoardHasFive(board, kCellX)) << BoardAsText(board);
+    ASSERT_EQ(HasWinningRun(2), BoardHasFive(board, kCellO)) << BoardAsText(board);
   }
 }
 
@@ -398,7 +398,7 @@ TEST(PlayComputerTurn, FullBoardPlacesNothing) {
   const Board before = board;
   const TurnResult res = PlayComputerTurn(board, {10, 10});
   EXPECT_TRUE(res.choice.target.none());
-  EXPECT_EQ(BoardText(board), BoardText(before));
+  EXPECT_EQ(BoardAsText(board), BoardAsText(before));
 }
 
 TEST(PlayComputerTurn, AGameAlwaysGetsAFreeCell) {
@@ -416,7 +416,7 @@ TEST(PlayComputerTurn, AGameAlwaysGetsAFreeCell) {
       board.at(x.column, x.row) = kCellX;
       const TurnChoice t = ChooseComputerMove(board, x);
       ASSERT_FALSE(t.target.none());
-      ASSERT_EQ(board.at(t.target.column, t.target.row), kEmpty) << BoardText(board);
+      ASSERT_EQ(board.at(t.target.column, t.target.row), kEmpty) << BoardAsText(board);
       const TurnResult res = FinishComputerTurn(board, t);
       ASSERT_EQ(res.playerWins, BoardHasFive(board, kCellX));
       ASSERT_EQ(res.cpuWins, BoardHasFive(board, kCellO));

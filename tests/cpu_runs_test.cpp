@@ -223,9 +223,9 @@ void ExpectSameAsReference(const Board& board) {
     ScanRunsStepByStep(board, own, other, reference, longest);
     ScanRuns(board, own, other, uint8_t(side));
     const RunTable& got = gCpu.tables[side];
-    ASSERT_EQ(got.count, reference.count) << BoardText(board);
+    ASSERT_EQ(got.count, reference.count) << BoardAsText(board);
     for (int i = 1; i <= got.count; ++i)
-      ASSERT_EQ(got.records[i], reference.records[i]) << "record " << i << "\n" << BoardText(board);
+      ASSERT_EQ(got.records[i], reference.records[i]) << "record " << i << "\n" << BoardAsText(board);
     ASSERT_EQ(gCpu.longestUnbroken[side], longest);
   }
 }

@@ -68,7 +68,7 @@ std::string CellJson(Cell c) {
 // ---- gomoku20-probe ----
 
 TEST(Probe, LoneXPrintsTheWholeTurn) {
-  const ToolRun run = RunTool("gomoku20-probe", BoardText(BoardOf({{10, 10}}, {})));
+  const ToolRun run = RunTool("gomoku20-probe", BoardAsText(BoardOf({{10, 10}}, {})));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
   const std::string r1 =
@@ -115,7 +115,7 @@ TEST(Probe, Decisions) {
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     const ToolRun run =
-        RunTool("gomoku20-probe", BoardText(BoardOf(tc.xs, tc.os)) + tc.lastLine);
+        RunTool("gomoku20-probe", BoardAsText(BoardOf(tc.xs, tc.os)) + tc.lastLine);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     for (const std::string& f : tc.fragments) EXPECT_NE(run.out.find(f), std::string::npos) << f;
@@ -132,7 +132,7 @@ TEST(Probe, AgreesWithTheLibrary) {
         board.at(c, r) = roll < 2 ? kCellX : roll < 4 ? kCellO : kEmpty;
       }
     const Cell last{uint8_t(1 + rng() % 20), uint8_t(1 + rng() % 20)};
-    const std::string input = BoardText(board) + "last " + std::to_string(last.column) + " " +
+    const std::string input = BoardAsText(board) + "last " + std::to_string(last.column) + " " +
                               std::to_string(last.row) + "\r\n";
     const ToolRun run = RunTool("gomoku20-probe", input);
     ResetCpuState();
@@ -149,7 +149,7 @@ TEST(Probe, AgreesWithTheLibrary) {
 }
 
 TEST(Probe, AcceptsCrLfAndTrailingBlankLines) {
-  std::string text = BoardText(BoardOf({{10, 10}}, {}));
+  std::string text = BoardAsText(BoardOf({{10, 10}}, {}));
   std::string crlf;
   for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
   const ToolRun run = RunTool("gomoku20-probe", crlf + "last 10 10\r\n\r\n");
@@ -164,7 +164,7 @@ struct BadCase {
 };
 
 TEST(Probe, MalformedBoards) {
-  const std::string good = BoardText(Board{});
+  const std::string good = BoardAsText(Board{});
   std::string badChar = good;
   badChar[2 * 21 + 6] = 'x';  // line 3, column 7
   std::string shortLine = good;
@@ -197,7 +197,7 @@ TEST(Probe, FullBoardPlaysNowhere) {
   Board board{};
   for (int c = 1; c <= kBoardSize; ++c)
     for (int r = 1; r <= kBoardSize; ++r) board.at(c, r) = ((c / 2 + r) % 2) ? kCellX : kCellO;
-  const ToolRun run = RunTool("gomoku20-probe", BoardText(board));
+  const ToolRun run = RunTool("gomoku20-probe", BoardAsText(board));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find(R"("target":[0,0])"), std::string::npos);
 }
