@@ -42,7 +42,7 @@ void MainLoopPass() {
   if (gGame.quit) gGame.quit = QuitQuestion();
 }
 
-void RunGame() {
+void StartUp() {
   gGame.originX = kOriginX;
   gGame.originY = kOriginY;
   gGame.moveCounter = 0;
@@ -51,8 +51,16 @@ void RunGame() {
   DrawBoardScreen(kOriginX, kOriginY);
   AskPlayerName();
   DrawScoreLine();
+}
+
+void MainLoop() {
   do {
     MainLoopPass();
   } while (!gGame.quit);
   EndProgram(0);
+}
+
+void RunGame() {
+  StartUp();
+  MainLoop();
 }

@@ -3,6 +3,10 @@
 
 // Runs the game from start-up until the player quits; ends the program with 0.
 [[noreturn]] void RunGame();
+// The start-up: panels defined, the board screen, the name prompt, the score line.
+void StartUp();
+// The main loop until the player quits; then the program ends with 0.
+[[noreturn]] void MainLoop();
 // One pass of the main loop.
 void MainLoopPass();
 // The left-button handler: the board part, the menu part, the wait for release.

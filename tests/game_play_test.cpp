@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/board_screen.h"
+#include "game/computer_turn.h"
 #include "game_support.h"
 
 namespace {
@@ -101,6 +103,42 @@ TEST(Play, AHeldButtonMakesOneMoveAndAnOccupiedCellNone) {
   EXPECT_EQ(held.game.board.at(11, 11), kEmpty);
   EXPECT_EQ(r.shot("again").frame, held.frame);
   EXPECT_EQ(r.shot("again").game.moveCounter, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's five in row 10 is closed by O at both ends, so the computer
+// looks past it and completes its own four in row 14.
+void BothFivesInOneTurn() {
+  for (auto [c, r] : {std::pair{4, 10}, {5, 10}, {7, 10}, {8, 10}, {15, 1}, {17, 1}})
+    DrawMark(static_cast<uint8_t>(c - 1), static_cast<uint8_t>(r - 1), kMarkX);
+  for (auto [c, r] : {std::pair{3, 10}, {9, 10}, {3, 14}, {4, 14}, {5, 14}, {6, 14}})
+    DrawMark(static_cast<uint8_t>(c - 1), static_cast<uint8_t>(r - 1), kMarkO);
+  gGame.currentColumn = 5;
+  gGame.currentRow = 9;
+  DrawMark(5, 9, kMarkX);
+  ComputerTurn();
+}
+
+TEST(Play, BothWinsInOneTurnAreAnnouncedPlayerFirst) {
+  PlayOptions options;
+  options.afterStartUp = BothFivesInOneTurn;
+  const PlayResult r =
+      Play("key Enter\nscreen first\nkey Enter\nscreen second\nkey Enter\nscreen after\n", options);
+  ASSERT_FALSE(r.crashed);
+  const Snapshot first = r.shot("first");
+  EXPECT_EQ(first.pixel(203, 13), 1) << "the player's message first";
+  EXPECT_EQ(first.game.board.at(2, 14), kCellO) << "the computer still moves first";
+  const Snapshot second = r.shot("second");
+  EXPECT_EQ(second.pixel(203, 13), 4);
+  EXPECT_EQ(second.game.playerWins, 1);
+  EXPECT_EQ(BoardText(second.game.board), BoardText(Board{})) << "a new board after each";
+  const Snapshot after = r.shot("after");
+  EXPECT_EQ(after.game.playerWins, 1);
+  EXPECT_EQ(after.game.cpuWins, 1);
+  EXPECT_EQ(after.heapBlocks, first.heapBlocks - 1) << "each message's block freed";
 }
 
 }  // namespace

@@ -119,7 +119,9 @@ PlayResult Play(std::string_view script, PlayOptions options) {
     Backend* backend = MakeHeadlessBackend(h);
     if (backend == nullptr) _exit(121);
     SetBackend(backend);
-    RunGame();
+    StartUp();
+    if (options.afterStartUp != nullptr) options.afterStartUp();
+    MainLoop();
   }
   close(fds[1]);
   std::string data;

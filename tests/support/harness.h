@@ -36,6 +36,8 @@ struct PlayResult {
 
 struct PlayOptions {
   bool noMouse = false;
+  // Runs in the child between the start-up and the main loop, to set up a position.
+  void (*afterStartUp)() = nullptr;
 };
 
 PlayResult Play(std::string_view script, PlayOptions options = {});
