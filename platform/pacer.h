@@ -5,10 +5,10 @@
 // core; slowed down evenly it would wake the process thousands of times a
 // second. The pacer keeps a schedule of one poll per kPollUs of wall time and
 // lets the polls run in bursts: once they are kAheadUs ahead of the schedule
-// the process sleeps until the schedule catches up, about a hundred times a
-// second. A busy game (drawing, thinking) falls behind the schedule; at most
-// kMaxDebtUs of that is made up afterwards, so a long busy phase is not
-// followed by a burst of fast passes.
+// the process sleeps until the schedule catches up, about fifty times a
+// second (each wake-up costs more than the passes it lets run). A busy game (drawing, thinking)
+// falls behind the schedule; at most kMaxDebtUs of that is made up afterwards, so a long busy phase
+// is not followed by a burst of fast passes.
 //
 // The clock is passed in (microseconds, any origin), so the arithmetic is
 // tested without sleeping.
@@ -18,11 +18,11 @@
 
 struct Pacer {
   static constexpr int64_t kPollUs = 500;
-  static constexpr int64_t kAheadUs = 10000;
+  static constexpr int64_t kAheadUs = 20000;
   static constexpr int64_t kMaxDebtUs = 50000;
   // Events are taken in and the screen presented at least this often, also
   // while the game is too busy to get ahead of the schedule.
-  static constexpr int64_t kBurstUs = 10000;
+  static constexpr int64_t kBurstUs = 20000;
   // The clock is read on every this many polls; the others only count.
   static constexpr int kPollsPerClockRead = 4;
 

@@ -1,11 +1,14 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <thread>
@@ -42,6 +45,18 @@ class Speaker {
   static constexpr double kAmplitude = 0.25 * 32767;
 
   void Open() {
+    // Without a sound card the audio libraries under SDL complain on stderr;
+    // no speaker is no error here, so they are kept quiet while it opens.
+    const int savedStderr = dup(STDERR_FILENO);
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (savedStderr >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+    OpenDevice();
+    if (savedStderr >= 0 && devNull >= 0) dup2(savedStderr, STDERR_FILENO);
+    if (devNull >= 0) close(devNull);
+    if (savedStderr >= 0) close(savedStderr);
+  }
+
+  void OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = 48000;
@@ -144,6 +159,10 @@ class WindowBackend final : public Backend {
     // Scaling a 640 x 480 picture needs no GPU; SDL_RENDER_DRIVER in the
     // environment still wins over this default.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // The software renderer draws into the window's surface; left alone, SDL
+    // backs that surface with an OpenGL texture, which loads the whole GL stack
+    // (and on a machine without a GPU, its many rasterizer threads).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
@@ -156,12 +175,20 @@ class WindowBackend final : public Backend {
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("gomoku20", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kScreenWidth * scale, kScreenHeight * scale, flags);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ != nullptr) {
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   kScreenWidth, kScreenHeight);
+    // The picture goes straight to the window's surface, sending only what
+    // changed; a renderer is used only when one is asked for by name.
+    useSurface_ = std::getenv("SDL_RENDER_DRIVER") == nullptr;
+    if (window_ != nullptr && useSurface_) {
+      if (SDL_GetWindowSurface(window_) == nullptr) SDL_DestroyWindow(window_), window_ = nullptr;
+    } else if (window_ != nullptr) {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (renderer_ != nullptr) {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     kScreenWidth, kScreenHeight);
+      }
+      if (texture_ == nullptr) SDL_DestroyWindow(window_), window_ = nullptr;
     }
-    if (texture_ == nullptr) {
+    if (window_ == nullptr) {
       error = SDL_GetError();
       Shutdown();
       return false;
@@ -170,6 +197,7 @@ class WindowBackend final : public Backend {
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     pixels_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+    shown_ = pixels_;
     if (!options_.mute) speaker_.Open();
     UpdateViewport();
     int mx = 0;
@@ -184,11 +212,11 @@ class WindowBackend final : public Backend {
     if (!pacer_.Count()) return;
     const int64_t now = NowUs();
     const Pacer::Step step = pacer_.Advance(now);
-    if (step.boundary) {
-      TakeEvents();
-      speaker_.Feed(now);
-      if (PresentDue()) Present();
-    }
+    if (!step.boundary) return;
+    // Before a sleep the events are taken in after it, when they are fresh.
+    if (step.sleepUs == 0) TakeEvents();
+    speaker_.Feed(now);
+    if (PresentDue()) Present();
     if (step.sleepUs > 0) {
       SleepUs(step.sleepUs);
       TakeEvents();
@@ -256,8 +284,11 @@ class WindowBackend final : public Backend {
 
   void TakeEvents() {
     if (window_ == nullptr) return;
+    // One look at the display connection, then what it brought (SDL_PollEvent
+    // would look again for every event).
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       // The text a key already delivered as a key code (Alt+letter) follows
       // it directly; it is not typed a second time.
       const bool swallowText = swallowText_;
@@ -321,7 +352,12 @@ class WindowBackend final : public Backend {
     int outH = 0;
     int winW = 0;
     int winH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (useSurface_) {
+      SDL_Surface* surface = SDL_GetWindowSurface(window_);
+      if (surface != nullptr) outW = surface->w, outH = surface->h;
+    } else {
+      SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    }
     SDL_GetWindowSize(window_, &winW, &winH);
     outPerWinX_ = winW > 0 ? static_cast<double>(outW) / winW : 1.0;
     outPerWinY_ = winH > 0 ? static_cast<double>(outH) / winH : 1.0;
@@ -344,25 +380,145 @@ class WindowBackend final : public Backend {
   }
 
   void Present() {
-    if (texture_ == nullptr) return;
+    if (window_ == nullptr) return;
+    // Loops that redraw the same thing on every pass (a blinking cursor) mark
+    // the screen changed all the time; comparing the indexed frame is far
+    // cheaper than composing and sending it again.
+    const bool changed = presented_->Update(PointerShown(), pointerX_, pointerY_);
+    if (!changed && !needPresent_) {
+      gPlatform.dirty = false;
+      return;
+    }
     ComposeScreen(pixels_.data(), PointerShown(), pointerX_, pointerY_);
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * sizeof(uint32_t));
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect dst{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    if (useSurface_) {
+      PresentToSurface();
+    } else {
+      PresentWithRenderer();
+    }
     gPlatform.dirty = false;
     needPresent_ = false;
     presentedX_ = pointerX_;
     presentedY_ = pointerY_;
   }
 
+  // Sends the part of the picture that differs from what the window shows
+  // (all of it, with the bars, after the window changed), scaled by nearest
+  // neighbour.
+  void PresentToSurface() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    const bool full = needPresent_;
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = kScreenWidth - 1;
+    int y1 = kScreenHeight - 1;
+    if (!full && !ChangedArea(x0, y0, x1, y1)) return;
+    shown_ = pixels_;
+    const Viewport& v = viewport_;
+    // Output pixels whose centres fall on screen pixels x0..x1, y0..y1.
+    const int ox0 = v.x + (x0 * v.w + kScreenWidth - 1) / kScreenWidth;
+    const int ox1 = v.x + ((x1 + 1) * v.w + kScreenWidth - 1) / kScreenWidth;
+    const int oy0 = v.y + (y0 * v.h + kScreenHeight - 1) / kScreenHeight;
+    const int oy1 = v.y + ((y1 + 1) * v.h + kScreenHeight - 1) / kScreenHeight;
+    const int w = ox1 - ox0;
+    const int h = oy1 - oy0;
+    if (w <= 0 || h <= 0) return;
+    scaled_.resize(static_cast<size_t>(w) * h);
+    columns_.resize(static_cast<size_t>(w));
+    for (int i = 0; i < w; ++i) columns_[i] = (ox0 + i - v.x) * kScreenWidth / v.w;
+    for (int j = 0; j < h; ++j) {
+      const uint32_t* src =
+          &pixels_[static_cast<size_t>((oy0 + j - v.y) * kScreenHeight / v.h) * kScreenWidth];
+      uint32_t* dst = &scaled_[static_cast<size_t>(j) * w];
+      for (int i = 0; i < w; ++i) dst[i] = src[columns_[i]];
+    }
+    if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    auto* target = static_cast<uint8_t*>(surface->pixels) +
+                   static_cast<size_t>(oy0) * surface->pitch +
+                   static_cast<size_t>(ox0) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, scaled_.data(), w * 4, surface->format->format,
+                      target, surface->pitch);
+    if (full) {
+      SDL_UpdateWindowSurface(window_);
+    } else {
+      const SDL_Rect rect{ox0, oy0, w, h};
+      SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
+  }
+
+  // The bounding box of the screen pixels that differ from what was sent.
+  bool ChangedArea(int& x0, int& y0, int& x1, int& y1) const {
+    const auto row = [this](int y) { return static_cast<size_t>(y) * kScreenWidth; };
+    const size_t rowBytes = kScreenWidth * sizeof(uint32_t);
+    y0 = 0;
+    while (y0 < kScreenHeight && std::memcmp(&pixels_[row(y0)], &shown_[row(y0)], rowBytes) == 0) {
+      ++y0;
+    }
+    if (y0 == kScreenHeight) return false;
+    y1 = kScreenHeight - 1;
+    while (std::memcmp(&pixels_[row(y1)], &shown_[row(y1)], rowBytes) == 0) --y1;
+    x0 = kScreenWidth - 1;
+    x1 = 0;
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = 0; x < x0; ++x) {
+        if (pixels_[row(y) + x] != shown_[row(y) + x]) x0 = x;
+      }
+      for (int x = kScreenWidth - 1; x > x1; --x) {
+        if (pixels_[row(y) + x] != shown_[row(y) + x]) x1 = x;
+      }
+    }
+    return true;
+  }
+
+  void PresentWithRenderer() {
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * sizeof(uint32_t));
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect dst{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // What the window shows, as the game described it.
+  struct PresentedState {
+    uint8_t frame[kScreenHeight][kScreenWidth] = {};
+    bool pointerShown = false;
+    int pointerX = -1;
+    int pointerY = -1;
+    int hotX = 0;
+    int hotY = 0;
+    uint16_t shape[32] = {};
+
+    // Takes in the current picture; false when it is what was shown.
+    bool Update(bool shown, int x, int y) {
+      bool same = std::memcmp(frame, gPlatform.frame, sizeof(frame)) == 0 && shown == pointerShown;
+      if (same && shown) {
+        same = x == pointerX && y == pointerY && hotX == gPlatform.pointerHotX &&
+               hotY == gPlatform.pointerHotY &&
+               std::memcmp(shape, gPlatform.pointerShape, sizeof(shape)) == 0;
+      }
+      if (same) return false;
+      std::memcpy(frame, gPlatform.frame, sizeof(frame));
+      pointerShown = shown;
+      pointerX = x;
+      pointerY = y;
+      hotX = gPlatform.pointerHotX;
+      hotY = gPlatform.pointerHotY;
+      std::memcpy(shape, gPlatform.pointerShape, sizeof(shape));
+      return true;
+    }
+  };
+
   WindowOptions options_;
+  std::unique_ptr<PresentedState> presented_ = std::make_unique<PresentedState>();
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  std::vector<uint32_t> pixels_;
+  bool useSurface_ = false;
+  std::vector<uint32_t> pixels_;  // the picture as composed
+  std::vector<uint32_t> shown_;   // the picture the window's surface holds
+  std::vector<uint32_t> scaled_;
+  std::vector<int> columns_;
   Viewport viewport_ = FitViewport(kScreenWidth, kScreenHeight);
   double outPerWinX_ = 1.0;
   double outPerWinY_ = 1.0;

@@ -111,17 +111,18 @@ struct PollSim {
   }
 };
 
-TEST(Pacer, AnIdleLoopRunsAtTheScheduleAndWakesAboutAHundredTimesASecond) {
+TEST(Pacer, AnIdleLoopRunsAtTheScheduleAndWakesOncePerLead) {
   PollSim sim;
   sim.RunFor(100'000, 1);  // settle
   sim.Reset();
   sim.RunFor(10'000'000, 1);
   // One poll per 0.5 ms: a thousand passes take half a second.
   EXPECT_NEAR(sim.polls, 20'000, 100);
-  // Sleeps start once the polls are 10 ms ahead and the clock is read every
-  // few polls, so a cycle lasts 10 to 12 ms.
-  EXPECT_GE(sim.sleeps, 10'000 / 12);
-  EXPECT_LE(sim.sleeps, 10'000 / 10);
+  // A sleep starts once the polls are kAheadUs ahead, noticed within a few
+  // polls, and lasts until the schedule has caught up.
+  const int64_t longestCycle = Pacer::kAheadUs + Pacer::kPollsPerClockRead * Pacer::kPollUs;
+  EXPECT_GE(sim.sleeps, 10'000'000 / longestCycle);
+  EXPECT_LE(sim.sleeps, 10'000'000 / Pacer::kAheadUs);
   EXPECT_LE(sim.longestWithoutBoundary, Pacer::kBurstUs + 1000);
 }
 
