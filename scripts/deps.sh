@@ -10,7 +10,7 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
   # Real-window tests, the fuzzer and packaging.
-  packages+=(clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils dpkg-dev file)
+  packages+=(clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils dpkg-dev file python3)
 fi
 
 missing=()
