@@ -136,7 +136,8 @@ TEST(GraphicsDeath, HeapExhaustionEndsWith203) {
       {
         ResetPlatformState();
         SetHeapLimit(1000);
-        HeapAlloc(600);
+        static void* kept = HeapAlloc(600);  // still reachable when the program ends
+        (void)kept;
         HeapAlloc(600);
       },
       ::testing::ExitedWithCode(203), "heap overflow");

@@ -1,0 +1,145 @@
+// The executable from the outside: options, exit codes, messages, and headless
+// runs that give the same pictures every time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/options.h"
+
+namespace {
+
+const std::string kGame = std::string(GOMOKU20_BINARY_DIR) + "/app/gomoku20";
+
+struct ExeRun {
+  int exitCode;
+  std::string out;  // stdout and stderr together
+};
+
+ExeRun RunGame(const std::string& args, const std::string& env = "") {
+  const std::string cmd = env + " " + kGame + " " + args + " 2>&1";
+  ExeRun r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "gomoku20-" + name;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Cli, Options) {
+  struct Case {
+    std::vector<std::string> args;
+    ParseOutcome outcome;
+  } cases[] = {
+      {{}, ParseOutcome::kRun},
+      {{"--help"}, ParseOutcome::kHelp},
+      {{"--version"}, ParseOutcome::kVersion},
+      {{"--headless", "--script", "s.txt"}, ParseOutcome::kRun},
+      {{"--headless"}, ParseOutcome::kError},
+      {{"--script"}, ParseOutcome::kError},
+      {{"--scale", "3", "--fullscreen", "--mute", "--no-mouse"}, ParseOutcome::kRun},
+      {{"--scale", "0"}, ParseOutcome::kError},
+      {{"--scale", "2x"}, ParseOutcome::kError},
+      {{"--sound-log", "x"}, ParseOutcome::kError},
+      {{"--frobnicate"}, ParseOutcome::kError},
+  };
+  for (const Case& c : cases) {
+    AppOptions o;
+    std::string error;
+    EXPECT_EQ(ParseOptions(c.args, o, error), c.outcome) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(Cli, UnknownOptionsAndHelp) {
+  const ExeRun bad = RunGame("--frobnicate");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(bad.out, "gomoku20: unknown option --frobnicate (see --help)\n");
+  const ExeRun help = RunGame("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--no-mouse"), std::string::npos);
+  const ExeRun version = RunGame("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("gomoku20 ", 0), 0u);
+}
+
+TEST(Cli, HeadlessRunsEndAsTheyShould) {
+  const std::string script = TempPath("end.txt");
+  WriteFile(script, "key Enter\nkey Esc\nkey a\n");
+  const ExeRun ended = RunGame("--headless --script " + script);
+  EXPECT_EQ(ended.exitCode, 0);
+  EXPECT_EQ(ended.out, "program ended with 0\n");
+  WriteFile(script, "# only a comment\nkey Enter\n");
+  const ExeRun ran = RunGame("--headless --script " + script);
+  EXPECT_EQ(ran.exitCode, 0);
+  EXPECT_EQ(ran.out, "script ended\n");
+  WriteFile(script, "key Enter\njump 3\n");
+  const ExeRun bad = RunGame("--headless --script " + script);
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.out.find(":2: unknown command 'jump'"), std::string::npos) << bad.out;
+}
+
+TEST(Cli, TheSameScriptGivesTheSamePicturesAndSounds) {
+  const std::string script = TempPath("same.txt");
+  const std::string shot = TempPath("same.png"), screen = TempPath("same-screen.png");
+  const std::string log = TempPath("same-sound.txt");
+  WriteFile(script, "type Zuzka\nkey Enter\nclick 370 235\nmouse 400 300\nwait 1234\nshot " + shot +
+                        "\nscreen " + screen + "\n");
+  std::string pictures[2], sounds[2];
+  for (int i = 0; i < 2; ++i) {
+    const ExeRun r = RunGame("--headless --script " + script + " --sound-log " + log);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    pictures[i] = ReadFile(shot) + ReadFile(screen);
+    sounds[i] = ReadFile(log);
+  }
+  EXPECT_GT(pictures[0].size(), 1000u);
+  EXPECT_EQ(pictures[0], pictures[1]);
+  EXPECT_EQ(sounds[0], sounds[1]);
+  // The pointer makes the only difference between what the user sees and the framebuffer.
+  EXPECT_NE(ReadFile(shot), ReadFile(screen));
+  // The menu click of the move's reply counter is not animated; the computer answers silently.
+  EXPECT_EQ(sounds[0], "");
+}
+
+TEST(Cli, ClicksAreLoggedAsTones) {
+  const std::string script = TempPath("tone.txt");
+  const std::string log = TempPath("tone-sound.txt");
+  WriteFile(script, "key Enter\nclick 74 87\nkey n\n");
+  const ExeRun r = RunGame("--headless --script " + script + " --sound-log " + log);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  int ms = -1;
+  unsigned frequency = 0, duration = 0;
+  ASSERT_EQ(std::sscanf(ReadFile(log).c_str(), "%d %u %u", &ms, &frequency, &duration), 3);
+  EXPECT_EQ(frequency, 1000u);
+  EXPECT_EQ(duration, 2u);
+}
+
+TEST(Cli, NoScreenGivesTheGraphicsErrorAndExitCodeOne) {
+  const ExeRun r = RunGame("--mute", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_NE(r.out.find("BGI Error: Graphics not initialized (use InitGraph)\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("cannot open the screen"), std::string::npos) << r.out;
+}
+
+}  // namespace
