@@ -5,8 +5,9 @@
 // core; slowed down evenly it would wake the process thousands of times a
 // second. The pacer keeps a schedule of one poll per kPollUs of wall time and
 // lets the polls run in bursts: once they are kAheadUs ahead of the schedule
-// the process sleeps until the schedule catches up, about fifty times a
-// second (each wake-up costs more than the passes it lets run). A busy game (drawing, thinking)
+// the process sleeps until the schedule catches up or input arrives, so an
+// idle game wakes about ten times a second (each wake-up costs more than the
+// passes it lets run) while input is still seen at once. A busy game (drawing, thinking)
 // falls behind the schedule; at most kMaxDebtUs of that is made up afterwards, so a long busy phase
 // is not followed by a burst of fast passes.
 //
@@ -18,7 +19,7 @@
 
 struct Pacer {
   static constexpr int64_t kPollUs = 500;
-  static constexpr int64_t kAheadUs = 20000;
+  static constexpr int64_t kAheadUs = 100000;
   static constexpr int64_t kMaxDebtUs = 50000;
   // Events are taken in and the screen presented at least this often, also
   // while the game is too busy to get ahead of the schedule.

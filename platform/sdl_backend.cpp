@@ -198,7 +198,9 @@ class WindowBackend final : public Backend {
     SDL_StartTextInput();
     pixels_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
     shown_ = pixels_;
-    if (!options_.mute) speaker_.Open();
+    // The sound device opens once the first picture is up: where there is no
+    // sound server, finding out that there is no card takes a tenth of a second.
+    speakerPending_ = !options_.mute;
     UpdateViewport();
     int mx = 0;
     int my = 0;
@@ -217,10 +219,21 @@ class WindowBackend final : public Backend {
     if (step.sleepUs == 0) TakeEvents();
     speaker_.Feed(now);
     if (PresentDue()) Present();
+    OpenSpeakerOnce();
     if (step.sleepUs > 0) {
-      SleepUs(step.sleepUs);
+      WaitForInput(step.sleepUs);
       TakeEvents();
     }
+  }
+
+  // Sleeps until the schedule has caught up, or until input arrives: the
+  // game then sees it at once, and an idle game wakes only a few times a second.
+  void WaitForInput(int64_t us) {
+    if (window_ == nullptr) {
+      SleepUs(us);
+      return;
+    }
+    SDL_WaitEventTimeout(nullptr, static_cast<int>((us + 999) / 1000));
   }
 
   bool KeyAvailable() override { return !keys_.empty(); }
@@ -232,15 +245,38 @@ class WindowBackend final : public Backend {
   }
 
   bool PointerPresent() override { return !options_.noMouse; }
-  int PointerX() override { return options_.noMouse ? 0 : pointerX_; }
-  int PointerY() override { return options_.noMouse ? 0 : pointerY_; }
+  // While a queued press or release is being reported, the position is the
+  // one it happened at: a quick tap followed by a move still hits its cell.
+  int PointerX() override { return options_.noMouse ? 0 : anchored_ ? anchorX_ : pointerX_; }
+  int PointerY() override { return options_.noMouse ? 0 : anchored_ ? anchorY_ : pointerY_; }
 
   bool ButtonDown(int button) override {
     if (options_.noMouse || button < 0 || button > 1) return false;
-    return buttons_[button].Query();
+    ButtonQueue& q = buttons_[button];
+    std::deque<std::pair<int, int>>& where = pressedAt_[button];
+    const bool applies = q.pending > 0;
+    const bool down = q.Query();
+    if (applies && !where.empty()) {
+      anchorX_ = where.front().first;
+      anchorY_ = where.front().second;
+      where.pop_front();
+      anchored_ = true;
+    } else if (buttons_[0].pending == 0 && buttons_[1].pending == 0) {
+      anchored_ = false;
+    }
+    return down;
   }
 
-  void StartTone(unsigned frequency) override { speaker_.Start(frequency, NowUs()); }
+  void StartTone(unsigned frequency) override {
+    OpenSpeakerOnce();
+    speaker_.Start(frequency, NowUs());
+  }
+
+  void OpenSpeakerOnce() {
+    if (!speakerPending_) return;
+    speakerPending_ = false;
+    speaker_.Open();
+  }
   void StopTone() override { speaker_.Stop(NowUs()); }
 
   void Delay(unsigned milliseconds) override {
@@ -329,15 +365,28 @@ class WindowBackend final : public Backend {
         case SDL_MOUSEBUTTONUP:
           MovePointer(e.button.x, e.button.y);
           if (e.button.button == SDL_BUTTON_LEFT) {
-            buttons_[0].Push(e.type == SDL_MOUSEBUTTONDOWN);
+            PushButton(0, e.type == SDL_MOUSEBUTTONDOWN);
           } else if (e.button.button == SDL_BUTTON_RIGHT) {
-            buttons_[1].Push(e.type == SDL_MOUSEBUTTONDOWN);
+            PushButton(1, e.type == SDL_MOUSEBUTTONDOWN);
           }
           break;
         default:
           break;
       }
     }
+  }
+
+  // Queues a transition with the screen position it happened at.
+  void PushButton(int button, bool down) {
+    ButtonQueue& q = buttons_[button];
+    std::deque<std::pair<int, int>>& where = pressedAt_[button];
+    const int before = q.pending;
+    q.Push(down);
+    if (q.pending == before) return;  // no change of state
+    if (q.pending < before) {         // the oldest tap was dropped
+      for (int i = 0; i < 2 && !where.empty(); ++i) where.pop_front();
+    }
+    where.emplace_back(pointerX_, pointerY_);
   }
 
   void ToggleFullscreen() {
@@ -532,6 +581,11 @@ class WindowBackend final : public Backend {
   bool swallowText_ = false;
   std::deque<uint8_t> keys_;
   ButtonQueue buttons_[2];
+  std::deque<std::pair<int, int>> pressedAt_[2];  // where each queued transition happened
+  bool speakerPending_ = false;
+  bool anchored_ = false;
+  int anchorX_ = 0;
+  int anchorY_ = 0;
   Pacer pacer_;
   Speaker speaker_;
 };
