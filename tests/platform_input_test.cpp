@@ -116,8 +116,9 @@ TEST(Pacer, AnIdleLoopRunsAtTheScheduleAndWakesOncePerLead) {
   sim.RunFor(100'000, 1);  // settle
   sim.Reset();
   sim.RunFor(10'000'000, 1);
-  // One poll per 0.5 ms: a thousand passes take half a second.
-  EXPECT_NEAR(sim.polls, 20'000, 100);
+  // One poll per 0.5 ms: a thousand passes take half a second (give or take
+  // the one lead the schedule allows).
+  EXPECT_NEAR(sim.polls, 20'000, Pacer::kAheadUs / Pacer::kPollUs + 2 * Pacer::kPollsPerClockRead);
   // A sleep starts once the polls are kAheadUs ahead, noticed within a few
   // polls, and lasts until the schedule has caught up.
   const int64_t longestCycle = Pacer::kAheadUs + Pacer::kPollsPerClockRead * Pacer::kPollUs;
