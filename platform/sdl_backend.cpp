@@ -497,7 +497,7 @@ class WindowBackend final : public Backend {
 
   // The bounding box of the screen pixels that differ from what was sent.
   bool ChangedArea(int& x0, int& y0, int& x1, int& y1) const {
-    const auto row = [this](int y) { return static_cast<size_t>(y) * kScreenWidth; };
+    const auto row = [](int y) { return static_cast<size_t>(y) * kScreenWidth; };
     const size_t rowBytes = kScreenWidth * sizeof(uint32_t);
     y0 = 0;
     while (y0 < kScreenHeight && std::memcmp(&pixels_[row(y0)], &shown_[row(y0)], rowBytes) == 0) {
