@@ -32,7 +32,9 @@ void CountComputerReply() {
 }
 
 void MenuClick() {
-  PanelClick(MouseX(), MouseY());
+  const int16_t x = MouseX();  // x first, then y, as the pointer is read everywhere
+  const int16_t y = MouseY();
+  PanelClick(x, y);
   if (gPanels.click.panel != kMenuPanel) return;
   switch (gPanels.click.button) {
     case kRestartButton:

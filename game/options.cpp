@@ -81,7 +81,9 @@ void OptionsPanel() {
   bool done = false;
   while (!done) {
     if (!MouseLeftDown() && !KeyWaiting()) continue;
-    PanelClick(MouseX(), MouseY());
+    const int16_t px = MouseX();
+    const int16_t py = MouseY();
+    PanelClick(px, py);
     if (KeyWaiting()) {
       const uint8_t c = ReadChar();
       gPanels.click.panel = kOptionsPanel;

@@ -66,9 +66,13 @@ void MessageBox(int x, int y, int face, int textColour, int buttonFace, int butt
   MouseShow();
   bool done = false;
   while (!done) {
-    if (MouseLeftDown() && PointInRect(x + 10, y + 36, w, 20, MouseX(), MouseY())) {
-      AnimatePress(x + 10, y + 36, w, 20, buttonFace, buttonTextColour, "OK", true);
-      done = true;
+    if (MouseLeftDown()) {
+      const int px = MouseX();
+      const int py = MouseY();
+      if (PointInRect(x + 10, y + 36, w, 20, px, py)) {
+        AnimatePress(x + 10, y + 36, w, 20, buttonFace, buttonTextColour, "OK", true);
+        done = true;
+      }
     }
     if (KeyWaiting() && ReadChar() == kEnterChar) {
       done = true;
