@@ -6,6 +6,10 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 
+// A block the heap-exhaustion test keeps reachable to the end (external, so
+// that the store is not optimised away and the leak checker sees it).
+void* gKeptBlock = nullptr;
+
 namespace {
 
 class Graphics : public ::testing::Test {
@@ -136,8 +140,7 @@ TEST(GraphicsDeath, HeapExhaustionEndsWith203) {
       {
         ResetPlatformState();
         SetHeapLimit(1000);
-        static void* kept = HeapAlloc(600);  // still reachable when the program ends
-        (void)kept;
+        gKeptBlock = HeapAlloc(600);  // still reachable when the program ends
         HeapAlloc(600);
       },
       ::testing::ExitedWithCode(203), "heap overflow");
