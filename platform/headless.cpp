@@ -109,7 +109,7 @@ struct Headless final : Backend {
     if (!scripted) return;
     stepping = true;
     while (CommandDone()) {
-      if (next >= script.size()) {
+      if (next >= script.size() && !MoreScript()) {
         stepping = false;
         EndScript();
       }
@@ -117,6 +117,19 @@ struct Headless final : Backend {
       Apply(script[next++]);
     }
     stepping = false;
+  }
+
+  bool MoreScript() {
+    if (options.hooks.more == nullptr) return false;
+    std::string text;
+    if (!options.hooks.more(text)) return false;
+    std::string error;
+    if (!ParseScript(text, script, error)) {
+      std::fprintf(stderr, "gomoku20: %s: more script:%s\n", options.scriptName.c_str(),
+                   error.c_str());
+      return false;
+    }
+    return next < script.size();
   }
 
   void WaitForButton(int button) {
@@ -312,6 +325,16 @@ bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, st
     } else if (word == "type") {
       c.kind = ScriptCommand::kKeys;
       c.keys = TextBytes(rest);
+    } else if (word == "bytes") {
+      c.kind = ScriptCommand::kKeys;
+      for (std::string_view r = rest; !(r = Trim(r)).empty();) {
+        const auto end = r.find_first_of(" \t");
+        int b = 0;
+        if (!ParseInt(r.substr(0, end), b) || b < 0 || b > 255) return fail("bytes needs 0..255");
+        c.keys.push_back(static_cast<uint8_t>(b));
+        r = end == std::string_view::npos ? std::string_view() : r.substr(end);
+      }
+      if (c.keys.empty()) return fail("bytes needs 0..255");
     } else if (word == "wait") {
       c.kind = ScriptCommand::kWait;
       if (!ParseInt(rest, c.x) || c.x < 0) return fail("wait needs milliseconds");

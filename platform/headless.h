@@ -8,6 +8,7 @@
 //   key NAME       one key: a printable character, or Enter Esc Backspace Tab
 //                  Delete Left Right Up Down Home End PgUp PgDn Insert F1..F10 F12
 //   type TEXT      the rest of the line as key presses (UTF-8, sent as code page 437)
+//   bytes N ...    raw console bytes 0..255 (an Alt key is 0 and its scan code)
 //   wait MS        MS milliseconds of virtual time pass
 //   shot FILE      PNG of what the user sees (the pointer included while visible)
 //   screen FILE    PNG of the framebuffer alone
@@ -37,6 +38,9 @@ struct HeadlessHooks {
   void (*idle)(int commandIndex) = nullptr;
   // Replaces writing the PNG for `shot` / `screen` when set.
   void (*shot)(const std::string& name, bool withPointer) = nullptr;
+  // Called when the script has run out: may put more script lines into `text`
+  // (they are parsed and applied next); returning false ends the script.
+  bool (*more)(std::string& text) = nullptr;
   // Called at the end, before the process exits; scriptEnded when the script ran out.
   void (*end)(int exitCode, bool scriptEnded) = nullptr;
 };
