@@ -232,8 +232,9 @@ struct Checker {
   GameState prevGame{};
   Board prevBoard{};
   bool prevFull = false;
-  bool held = false;  // the left button, as the commands left it
-  Board winBoard{};   // the board the computer's win message is about
+  bool held = false;   // the left button, as the commands left it
+  bool trace = false;  // GOMOKU20_MONKEY_TRACE set: one line a waiting point on stderr
+  Board winBoard{};    // the board the computer's win message is about
   uint64_t lastIdleMicros = 0;
   // The screen as it must look under the dialogs (model) and under dialogs over the
   // options panel (optionsModel); kUnknown where nothing is known yet.
@@ -425,15 +426,16 @@ void Observe(int index) {
   ++k.counters.checks;
   const GameState& g = gGame;
   // The command just applied, and whether the program may have passed through screens
-  // that no waiting point saw: several keys at once, or the left button held (a held press
-  // answers a dialog as soon as the pointer is on its button).
+  // that no waiting point saw: several keys at once, or anything done with the left button
+  // held (a held press answers a dialog as soon as the pointer is on its button, and on a
+  // taken cell the click handler runs again on every pass).
   bool lenient = false;
   if (index > 0) {
     const std::string& line = k.lines[static_cast<std::size_t>(index - 1)];
     const bool wasHeld = k.held;
     if (line == "down") k.held = true;
     if (line == "up" || line.rfind("click", 0) == 0) k.held = false;
-    lenient = IsBurst(line) || line == "down" || (wasHeld && line.rfind("mouse", 0) == 0);
+    lenient = IsBurst(line) || line == "down" || wasHeld;
   }
 
   // What is on the screen.
@@ -569,6 +571,10 @@ void Observe(int index) {
     }
   }
 
+  if (k.trace) {
+    std::fprintf(stderr, "monkey: %d %s blocks %d X %d O %d wins %d:%d\n", index,
+                 MonkeyScreenName(seen.screen), HeapBlocksInUse(), xs, os, g.playerWins, g.cpuWins);
+  }
   ForgetChangedParts(g, seen);
   CheckFrame(seen);
 
@@ -1444,6 +1450,7 @@ std::vector<std::string> ScriptLines(std::string_view script) {
   static auto check = std::make_unique<Checker>();
   gCheck = check.get();
   gCheck->noMouse = noMouse;
+  gCheck->trace = std::getenv("GOMOKU20_MONKEY_TRACE") != nullptr;
   static Generator gen;
   gGen = &gen;
   HeadlessOptions h;
