@@ -54,6 +54,7 @@ struct Headless final : Backend {
   int waitButton = 0;
   bool seen = false;       // the button state of the command was seen by a query
   uint64_t deadline = 0;   // kTime: until; button waits: when unseen input counts as seen
+  uint64_t takenAt = 0;    // when the command's input was taken in
   int quiet = 0;           // polls in a row without drawing or input
   bool tookInput = false;  // input was taken since the last poll
   bool stepping = false;
@@ -78,19 +79,29 @@ struct Headless final : Backend {
     Step();
   }
 
+  // The program has reacted to input it took at takenAt: it polled kQuietPolls
+  // times without drawing, or it kept drawing for a second (a held button
+  // repeating its press animation never goes quiet).
+  bool Settled() const { return quiet >= kQuietPolls || now >= takenAt + kUnseenInputMicros; }
+
+  void MarkSeen() {
+    seen = true;
+    takenAt = now;
+  }
+
   bool CommandDone() {
     switch (waiting) {
       case kNothing:
-        return quiet >= kQuietPolls;
+        return Settled();
       case kKeysTaken:
-        return keys.empty() && quiet >= kQuietPolls;
+        return keys.empty() && Settled();
       case kTime:
         return now >= deadline;
       case kButtonSeen:
-        if (!seen && now >= deadline) seen = true;
-        return seen && quiet >= kQuietPolls;
+        if (!seen && now >= deadline) MarkSeen();
+        return seen && Settled();
       case kClickPressSeen:
-        if (!seen && now >= deadline) seen = true;
+        if (!seen && now >= deadline) MarkSeen();
         if (seen) {
           // The press was seen: release, and wait for the release to be seen.
           buttons[0] = false;
@@ -142,6 +153,7 @@ struct Headless final : Backend {
   void Apply(const ScriptCommand& c) {
     quiet = 0;
     waiting = kNothing;
+    takenAt = now;
     switch (c.kind) {
       case ScriptCommand::kMouse:
         x = c.x;
@@ -200,6 +212,7 @@ struct Headless final : Backend {
     const uint8_t k = keys.front();
     keys.pop_front();
     tookInput = true;
+    if (keys.empty()) takenAt = now;
     return k;
   }
 
@@ -210,7 +223,7 @@ struct Headless final : Backend {
   bool ButtonDown(int button) override {
     if (options.noMouse || button < 0 || button > 1) return false;
     if ((waiting == kButtonSeen || waiting == kClickPressSeen) && button == waitButton && !seen) {
-      seen = true;
+      MarkSeen();
       tookInput = true;
     }
     return buttons[button];

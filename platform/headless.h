@@ -15,7 +15,9 @@
 //
 // Each command is applied once the program has finished reacting to the
 // previous one: its input was taken in (keys read, the button state seen by a
-// query) and the program then polled a number of times without drawing.
+// query) and the program then polled a number of times without drawing, or
+// went on drawing for a second of virtual time (a held button that repeats its
+// press animation).
 #pragma once
 
 #include <cstdint>

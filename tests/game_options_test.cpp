@@ -78,3 +78,22 @@ TEST(Options, ANewBoardBringsBackElevenAndTen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Options, HoldingTheButtonOnASwatchStepsItOncePerPress) {
+  const PlayResult r = Play(std::string("key Enter\n") + kClickOptions +
+                            "mouse 370 150\ndown\nscreen held\nwait 1000\nscreen later\nup\n"
+                            "mouse 5 5\nkey Enter\n");
+  ASSERT_FALSE(r.crashed);
+  const Snapshot held = r.shot("held");
+  const Snapshot later = r.shot("later");
+  // Every pass with the button down animates the swatch (a click and 200 ms) and steps it.
+  const auto steps = [](const Snapshot& s) { return (s.game.oColour - 11 + 15) % 15; };
+  const uint64_t ms = (later.timeMicros - held.timeMicros) / 1000;
+  EXPECT_GE(ms, 1000u);
+  EXPECT_NEAR(steps(later) - steps(held), static_cast<double>(ms) / 202, 1.0);
+  EXPECT_GE(steps(held), 1);
+}
+
+}  // namespace
