@@ -142,3 +142,53 @@ TEST(Play, BothWinsInOneTurnAreAnnouncedPlayerFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A board with no five anywhere: X where (column + 2 row) mod 4 is 0 or 1, O elsewhere
+// (runs of at most two in every direction). Cells (1, 1) and (3, 1) stay free: the first is
+// an X cell, the second an O cell.
+bool IsXCell(int c, int r) {
+  return (c + 2 * r) % 4 < 2;
+}
+
+void AllButTwoCellsTaken() {
+  for (int c = 1; c <= kBoardSize; ++c)
+    for (int r = 1; r <= kBoardSize; ++r) {
+      if (r == 1 && (c == 1 || c == 3)) continue;
+      DrawMark(static_cast<uint8_t>(c - 1), static_cast<uint8_t>(r - 1),
+               IsXCell(c, r) ? kMarkX : kMarkO);
+    }
+}
+
+TEST(Play, OnAFullBoardNoClickMakesAMoveAndTheMenuStillWorks) {
+  ASSERT_FALSE(IsXCell(1, 1) == IsXCell(3, 1));
+  PlayOptions options;
+  options.afterStartUp = AllButTwoCellsTaken;
+  const int xCell = IsXCell(1, 1) ? 1 : 3;
+  const PlayResult r = Play("key Enter\n" + ClickCell(xCell, 1) + "screen full\n" +
+                                ClickCell(10, 10) + ClickCell(xCell, 1) + "screen again\n" +
+                                kClickRestart + "key a\nkey Enter\nscreen fresh\n",
+                            options);
+  ASSERT_FALSE(r.crashed);
+  const Snapshot full = r.shot("full");
+  int empty = 0, xs = 0, os = 0;
+  for (int c = 1; c <= kBoardSize; ++c)
+    for (int row = 1; row <= kBoardSize; ++row) {
+      const uint8_t v = full.game.board.at(c, row);
+      empty += v == kEmpty;
+      xs += v == kCellX;
+      os += v == kCellO;
+    }
+  EXPECT_EQ(empty, 0) << "the computer took the last free cell";
+  EXPECT_EQ(xs, 200);
+  EXPECT_EQ(os, 200);
+  EXPECT_EQ(full.game.moveCounter, 1);
+  EXPECT_EQ(full.game.playerWins + full.game.cpuWins, 0);
+  const Snapshot again = r.shot("again");
+  EXPECT_TRUE(again.frame == full.frame);
+  EXPECT_EQ(again.game.moveCounter, 1);
+  EXPECT_EQ(BoardText(r.shot("fresh").game.board), BoardText(Board{}));
+}
+
+}  // namespace
