@@ -15,6 +15,7 @@
 #include "mouse/mouse.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/child_process.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/panels.h"
 
@@ -124,16 +125,8 @@ PlayResult Play(std::string_view script, PlayOptions options) {
     MainLoop();
   }
   close(fds[1]);
-  std::string data;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    data.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fds[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  const std::string data = DrainChild(fds[0], pid, status);
 
   PlayResult result;
   Reader r{data};

@@ -23,6 +23,7 @@
 #include "platform/font8x8.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/child_process.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/panels.h"
 
@@ -1515,16 +1516,8 @@ MonkeyResult RunChild(const MonkeyOptions* generate, std::string_view script, bo
   }
   close(fds[1]);
   close(logFd);
-  std::string data;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    data.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fds[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  const std::string data = DrainChild(fds[0], pid, status);
   result.log = ReadFileText(logPath);
   std::remove(logPath);
 
