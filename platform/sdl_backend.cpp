@@ -42,9 +42,20 @@ class Speaker {
   static constexpr int64_t kRampUs = 1000;
   static constexpr int64_t kLateUs = 2000;  // NoSound this soon after the queued end adds nothing
   static constexpr int64_t kFeedUs = 20000;
+  static constexpr int64_t kIdleCloseUs = 3000000;
   static constexpr double kAmplitude = 0.25 * 32767;
 
+  // The speaker may be used from now on. The device opens at once and closes
+  // again after kIdleCloseUs of silence (an open device keeps SDL's audio
+  // thread waking a hundred times a second); the next tone opens it again.
+  // A device that could not be opened is not tried again.
   void Open() {
+    wanted_ = true;
+    stoppedUs_ = NowUs();
+    OpenQuietly();
+  }
+
+  void OpenQuietly() {
     // Without a sound card the audio libraries under SDL complain on stderr;
     // no speaker is no error here, so they are kept quiet while it opens.
     const int savedStderr = dup(STDERR_FILENO);
@@ -67,6 +78,7 @@ class Speaker {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      missing_ = true;
       return;
     }
     rate_ = have.freq;
@@ -85,6 +97,7 @@ class Speaker {
   bool On() const { return on_; }
 
   void Start(unsigned frequency, int64_t nowUs) {
+    if (device_ == 0 && wanted_ && !missing_) OpenQuietly();
     if (device_ == 0) return;
     if (on_) Stop(nowUs);
     on_ = true;
@@ -106,11 +119,17 @@ class Speaker {
     const int64_t target = nowUs - startUs_;
     if (target > queuedUs_ + kLateUs) QueueSegment(target);
     on_ = false;
+    stoppedUs_ = nowUs;
   }
 
-  // Keeps a tone that is on outside a Delay sounding.
+  // Keeps a tone that is on outside a Delay sounding, and closes a device
+  // that has been silent for a while.
   void Feed(int64_t nowUs) {
     if (on_ && nowUs - startUs_ >= queuedUs_) HoldUntil(nowUs + kFeedUs);
+    if (device_ != 0 && !on_ && nowUs - stoppedUs_ > kIdleCloseUs &&
+        SDL_GetQueuedAudioSize(device_) == 0) {
+      Close();
+    }
   }
 
  private:
@@ -136,6 +155,9 @@ class Speaker {
   }
 
   SDL_AudioDeviceID device_ = 0;
+  bool wanted_ = false;   // not muted, and the first picture is up
+  bool missing_ = false;  // opening failed: there is no device
+  int64_t stoppedUs_ = 0;
   int rate_ = 48000;
   bool on_ = false;
   unsigned frequency_ = 0;
