@@ -24,13 +24,7 @@ namespace {
 int gPipe = -1;
 
 void WriteAll(const void* data, std::size_t size) {
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(gPipe, p, size);
-    if (n <= 0) _exit(120);
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
+  WriteAllOrExit(gPipe, data, size, 120);
 }
 
 template <typename T>

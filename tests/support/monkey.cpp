@@ -200,13 +200,7 @@ struct Rng {
 int gPipe = -1;
 
 void WriteAll(const void* data, std::size_t size) {
-  const auto* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(gPipe, p, size);
-    if (n <= 0) _exit(125);
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
+  WriteAllOrExit(gPipe, data, size, 125);
 }
 
 void WriteRecord(char kind, int a, int b, std::string_view text) {
