@@ -70,7 +70,7 @@ TEST(Font8x8, LettersRestOnTheBaseline) {
     EXPECT_EQ(g[7], 0) << ch;
     EXPECT_NE(g[6], 0) << ch;
   }
-  EXPECT_NE(kFont8x8['g'][7], 0);  // descender
+  EXPECT_NE(kFont8x8[static_cast<uint8_t>('g')][7], 0);  // descender
   EXPECT_FALSE(Same('I', 'l'));
   EXPECT_FALSE(Same('O', '0'));
 }

@@ -261,10 +261,11 @@ TEST_F(DialogsTest, TextEntryFieldKeyTable) {
 
 TEST_F(DialogsTest, CursorBlinksByPasses) {
   // The lit row of "_" in the font gives one pixel of the cursor at (100, 100).
+  const uint8_t* underscore = kFont8x8[static_cast<uint8_t>('_')];
   int row = 7;
-  while (row > 0 && kFont8x8['_'][row] == 0) --row;
+  while (row > 0 && underscore[row] == 0) --row;
   int col = 0;
-  while (col < 7 && (kFont8x8['_'][row] & (0x80 >> col)) == 0) ++col;
+  while (col < 7 && (underscore[row] & (0x80 >> col)) == 0) ++col;
   const int cx = 100 + col, cy = 100 - 4 + row;
 
   struct Probe {
