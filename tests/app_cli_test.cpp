@@ -47,27 +47,93 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+// Every field of the parsed options, so that two options swapped in the parser show.
+std::string Fields(const AppOptions& o) {
+  std::ostringstream s;
+  s << "headless=" << o.headless << " script=" << o.scriptPath << " soundLog=" << o.soundLogPath
+    << " noMouse=" << o.noMouse << " mute=" << o.mute << " scale=" << o.scale
+    << " fullscreen=" << o.fullscreen;
+  return s.str();
+}
+
 TEST(Cli, Options) {
+  const auto with = [](auto set) {
+    AppOptions o;
+    set(o);
+    return o;
+  };
+  const AppOptions defaults;
+  const std::string kBadScale = "--scale takes a whole number from 1 to 16";
   struct Case {
     std::vector<std::string> args;
     ParseOutcome outcome;
+    AppOptions parsed;  // only checked for kRun
+    std::string error;  // only checked for kError
   } cases[] = {
-      {{}, ParseOutcome::kRun},
-      {{"--help"}, ParseOutcome::kHelp},
-      {{"--version"}, ParseOutcome::kVersion},
-      {{"--headless", "--script", "s.txt"}, ParseOutcome::kRun},
-      {{"--headless"}, ParseOutcome::kError},
-      {{"--script"}, ParseOutcome::kError},
-      {{"--scale", "3", "--fullscreen", "--mute", "--no-mouse"}, ParseOutcome::kRun},
-      {{"--scale", "0"}, ParseOutcome::kError},
-      {{"--scale", "2x"}, ParseOutcome::kError},
-      {{"--sound-log", "x"}, ParseOutcome::kError},
-      {{"--frobnicate"}, ParseOutcome::kError},
+      {{}, ParseOutcome::kRun, defaults, ""},
+      {{"--help"}, ParseOutcome::kHelp, defaults, ""},
+      {{"-h"}, ParseOutcome::kHelp, defaults, ""},
+      {{"--version"}, ParseOutcome::kVersion, defaults, ""},
+      {{"--mute"}, ParseOutcome::kRun, with([](AppOptions& o) { o.mute = true; }), ""},
+      {{"--no-mouse"}, ParseOutcome::kRun, with([](AppOptions& o) { o.noMouse = true; }), ""},
+      {{"--fullscreen"}, ParseOutcome::kRun, with([](AppOptions& o) { o.fullscreen = true; }), ""},
+      {{"--scale", "1"}, ParseOutcome::kRun, with([](AppOptions& o) { o.scale = 1; }), ""},
+      {{"--scale", "16"}, ParseOutcome::kRun, with([](AppOptions& o) { o.scale = 16; }), ""},
+      {{"--headless", "--script", "s.txt"},
+       ParseOutcome::kRun,
+       with([](AppOptions& o) {
+         o.headless = true;
+         o.scriptPath = "s.txt";
+       }),
+       ""},
+      // A script alone means headless.
+      {{"--script", "s.txt", "--sound-log", "t.txt", "--no-mouse"},
+       ParseOutcome::kRun,
+       with([](AppOptions& o) {
+         o.headless = true;
+         o.scriptPath = "s.txt";
+         o.soundLogPath = "t.txt";
+         o.noMouse = true;
+       }),
+       ""},
+      {{"--scale", "3", "--fullscreen", "--mute", "--no-mouse"},
+       ParseOutcome::kRun,
+       with([](AppOptions& o) {
+         o.scale = 3;
+         o.fullscreen = true;
+         o.mute = true;
+         o.noMouse = true;
+       }),
+       ""},
+      {{"--headless"}, ParseOutcome::kError, defaults, "--headless needs --script FILE"},
+      {{"--script"}, ParseOutcome::kError, defaults, "option --script needs a value"},
+      {{"--sound-log"}, ParseOutcome::kError, defaults, "option --sound-log needs a value"},
+      {{"--scale"}, ParseOutcome::kError, defaults, "option --scale needs a value"},
+      {{"--scale", "0"}, ParseOutcome::kError, defaults, kBadScale},
+      {{"--scale", "17"}, ParseOutcome::kError, defaults, kBadScale},
+      {{"--scale", "2x"}, ParseOutcome::kError, defaults, kBadScale},
+      {{"--scale", "-3"}, ParseOutcome::kError, defaults, kBadScale},
+      {{"--sound-log", "x"},
+       ParseOutcome::kError,
+       defaults,
+       "--sound-log works with --headless only"},
+      {{"--frobnicate"},
+       ParseOutcome::kError,
+       defaults,
+       "unknown option --frobnicate (see --help)"},
   };
   for (const Case& c : cases) {
     AppOptions o;
     std::string error;
-    EXPECT_EQ(ParseOptions(c.args, o, error), c.outcome) << ::testing::PrintToString(c.args);
+    const ParseOutcome outcome = ParseOptions(c.args, o, error);
+    const std::string args = ::testing::PrintToString(c.args);
+    EXPECT_EQ(outcome, c.outcome) << args;
+    if (c.outcome == ParseOutcome::kRun) {
+      EXPECT_EQ(Fields(o), Fields(c.parsed)) << args;
+    }
+    if (c.outcome == ParseOutcome::kError) {
+      EXPECT_EQ(error, c.error) << args;
+    }
   }
 }
 
