@@ -171,6 +171,12 @@ TEST(Probe, MalformedBoards) {
   shortLine.erase(4 * 21 + 15, 5);  // line 5 has 15 characters
   std::string longLine = good;
   longLine.insert(7 * 21 + 20, ".");  // line 8 has 21 characters
+  std::string nulByte = good;
+  nulByte[1 * 21 + 4] = '\0';  // line 2, column 5
+  std::string loneCr = good;
+  loneCr[3 * 21 + 9] = '\r';  // line 4, column 10
+  std::string highByte = good;
+  highByte[9 * 21 + 0] = '\xff';
   const std::vector<BadCase> cases = {
       {"empty input", "", "line 1, column 1"},
       {"19 lines", good.substr(0, 19 * 21), "line 20, column 1"},
@@ -181,6 +187,18 @@ TEST(Probe, MalformedBoards) {
       {"a bad last line", good + "last 0 5\n", "line 21, column 6"},
       {"a last line without a row", good + "last 5\n", "line 21, column 7"},
       {"text after the last line", good + "last 5 5\nmore\n", "line 22, column 1"},
+      // Bytes that cannot be shown are named by value, wherever they stand.
+      {"a NUL byte on the board", nulByte, "line 2, column 5: unexpected byte 0x00"},
+      {"a CR inside a line", loneCr, "line 4, column 10: unexpected byte 0x0d"},
+      {"a byte above ASCII", highByte, "line 10, column 1: unexpected byte 0xff"},
+      {"a NUL byte in the last line", good + std::string("last 5\0 5\n", 11),
+       "line 21, column 7: unexpected byte 0x00"},
+      {"a NUL byte after a good prefix", good + std::string("last 5 5\0\n", 11),
+       "line 21, column 9: unexpected byte 0x00"},
+      {"an escape sequence after the board", good + "\n\x1b[2J\n",
+       "line 22, column 1: unexpected byte 0x1b"},
+      {"a long line after the board", good + std::string(100000, 'l') + "\n",
+       "line 21, column 1"},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -190,6 +208,18 @@ TEST(Probe, MalformedBoards) {
     EXPECT_NE(run.err.find(tc.where), std::string::npos) << run.err;
     ASSERT_FALSE(run.err.empty());
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+  }
+}
+
+// Endless input: the probe stops at the first error instead of reading it all first.
+TEST(Probe, StopsAtTheFirstErrorOfAnEndlessInput) {
+  for (const char* source : {"yes", "yes ...................."}) {
+    SCOPED_TRACE(source);
+    const std::string cmd = std::string(source) + " | timeout 20 '" GOMOKU20_BINARY_DIR
+                            "/tools/gomoku20-probe' > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
   }
 }
 

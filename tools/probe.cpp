@@ -1,11 +1,10 @@
 // gomoku20-probe: reads a board from standard input, runs the computer's turn on it as the
 // game does, and prints the decision as one line of JSON. See docs/probe.md.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
-#include <iterator>
+#include <cstring>
 #include <string>
-#include <vector>
 
 #include "cpu/board_text.h"
 #include "cpu/choice.h"
@@ -23,18 +22,77 @@ struct Input {
   std::exit(2);
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
+// Standard input read in blocks, so that the whole input is never held at once: a board is
+// parsed as its bytes arrive and the first error ends the run without reading further.
+struct Reader {
+  char buffer[1 << 16];
+  size_t size = 0, at = 0;
+  bool ended = false;
+
+  // The next byte, or -1 at the end of the input.
+  int Next() {
+    if (at == size) {
+      if (ended) return -1;
+      size = std::fread(buffer, 1, sizeof buffer, stdin);
+      at = 0;
+      if (size == 0) {
+        ended = true;
+        if (std::ferror(stdin)) {
+          std::fprintf(stderr, "gomoku20-probe: cannot read standard input: %s\n",
+                       std::strerror(errno));
+          std::exit(2);
+        }
+        return -1;
+      }
+    }
+    return static_cast<unsigned char>(buffer[at++]);
   }
-  return lines;
+
+  // Like Next, but a CR right before a line feed or the end of the input is dropped.
+  int NextInLine() {
+    int ch = Next();
+    if (ch != '\r') return ch;
+    const int after = Next();
+    if (after == '\n' || after == -1) return after;
+    --at;  // the byte after a lone CR is still to be read; a block always holds it
+    return '\r';
+  }
+};
+
+Reader gReader;
+
+bool Printable(int ch) { return ch >= 0x20 && ch < 0x7f; }
+
+std::string ByteText(int ch) {
+  char text[32];
+  std::snprintf(text, sizeof text, "unexpected byte 0x%02x", unsigned(ch));
+  return text;
+}
+
+// The longest line after the board that is worth keeping: a valid `last` line is shorter, so
+// any line this long has its error within the kept part.
+constexpr size_t kTailLineMax = 32;
+
+// One line after the board, at most kTailLineMax bytes of it kept; false at the end of input.
+bool ReadTailLine(std::string& line) {
+  line.clear();
+  int ch = gReader.NextInLine();
+  if (ch == -1) return false;
+  for (; ch != '\n' && ch != -1; ch = gReader.NextInLine())
+    if (line.size() < kTailLineMax) line += char(ch);
+  return true;
+}
+
+// Fails at `column` with `what`, unless the line holds a non-printable byte before that
+// column: that byte is then the first error and is named instead.
+[[noreturn]] void FailInLine(const std::string& line, size_t lineNo, size_t column,
+                             const std::string& what) {
+  for (size_t i = 0; i < line.size() && i + 1 < column; ++i)
+    if (!Printable(static_cast<unsigned char>(line[i])))
+      Fail(lineNo, i + 1, ByteText(static_cast<unsigned char>(line[i])));
+  if (column <= line.size() && !Printable(static_cast<unsigned char>(line[column - 1])))
+    Fail(lineNo, column, ByteText(static_cast<unsigned char>(line[column - 1])));
+  Fail(lineNo, column, what);
 }
 
 // Reads a number 1..20 at `at` in `line`; moves `at` past it.
@@ -43,47 +101,56 @@ int ReadCoordinate(const std::string& line, size_t lineNo, size_t& at) {
   int value = 0;
   while (at < line.size() && line[at] >= '0' && line[at] <= '9' && at - begin < 3)
     value = value * 10 + (line[at++] - '0');
-  if (at == begin) Fail(lineNo, begin + 1, "expected a number 1..20");
+  if (at == begin) FailInLine(line, lineNo, begin + 1, "expected a number 1..20");
   if (value < 1 || value > kBoardSize || (at < line.size() && line[at] >= '0' && line[at] <= '9'))
-    Fail(lineNo, begin + 1, "number out of range 1..20");
+    FailInLine(line, lineNo, begin + 1, "number out of range 1..20");
   return value;
 }
 
-Input Parse(const std::string& text) {
-  Input in;
-  const std::vector<std::string> lines = SplitLines(text);
+// The 20 board lines, read byte by byte.
+void ReadBoard(Input& in) {
   for (size_t k = 1; k <= size_t(kBoardSize); ++k) {
-    if (k > lines.size())
-      Fail(k, 1, "missing board line (the board has 20 lines, the input ends after " +
-                     std::to_string(lines.size()) + ")");
-    const std::string& line = lines[k - 1];
-    for (size_t i = 0; i < line.size() && i < size_t(kBoardSize); ++i) {
-      const int value = CellValueOf(line[i]);
-      if (value < 0)
-        Fail(k, i + 1, std::string("unexpected character '") + line[i] + "' (use '.', 'X' or 'O')");
-      in.board.at(int(i + 1), int(k)) = uint8_t(value);
+    size_t length = 0;
+    for (int ch = gReader.NextInLine();; ch = gReader.NextInLine()) {
+      if (ch == -1 && length == 0)
+        Fail(k, 1, "missing board line (the board has 20 lines, the input ends after " +
+                       std::to_string(k - 1) + ")");
+      if (ch == '\n' || ch == -1) break;
+      if (length == size_t(kBoardSize)) Fail(k, kBoardSize + 1, "more than 20 characters");
+      const int value = CellValueOf(char(ch));
+      if (value < 0) {
+        if (!Printable(ch)) Fail(k, length + 1, ByteText(ch));
+        Fail(k, length + 1,
+             std::string("unexpected character '") + char(ch) + "' (use '.', 'X' or 'O')");
+      }
+      ++length;
+      in.board.at(int(length), int(k)) = uint8_t(value);
     }
-    if (line.size() < size_t(kBoardSize))
-      Fail(k, line.size() + 1, "line ends after " + std::to_string(line.size()) +
-                                   " characters, a board line has 20");
-    if (line.size() > size_t(kBoardSize)) Fail(k, kBoardSize + 1, "more than 20 characters");
+    if (length < size_t(kBoardSize))
+      Fail(k, length + 1,
+           "line ends after " + std::to_string(length) + " characters, a board line has 20");
   }
-  size_t next = kBoardSize;  // index of the line after the board
-  if (next < lines.size() && !lines[next].empty()) {
-    const std::string& line = lines[next];
-    const size_t lineNo = next + 1;
-    if (line.compare(0, 5, "last ") != 0) Fail(lineNo, 1, "expected 'last C R' or the end of input");
+}
+
+Input Parse() {
+  Input in;
+  ReadBoard(in);
+  std::string line;
+  size_t lineNo = kBoardSize + 1;
+  if (ReadTailLine(line) && !line.empty()) {
+    if (line.compare(0, 5, "last ") != 0)
+      FailInLine(line, lineNo, 1, "expected 'last C R' or the end of input");
     size_t at = 5;
     const int c = ReadCoordinate(line, lineNo, at);
-    if (at >= line.size() || line[at] != ' ') Fail(lineNo, at + 1, "expected a space and the row");
+    if (at >= line.size() || line[at] != ' ')
+      FailInLine(line, lineNo, at + 1, "expected a space and the row");
     ++at;
     const int r = ReadCoordinate(line, lineNo, at);
-    if (at != line.size()) Fail(lineNo, at + 1, "unexpected text after 'last C R'");
+    if (at != line.size()) FailInLine(line, lineNo, at + 1, "unexpected text after 'last C R'");
     in.lastX = {uint8_t(c), uint8_t(r)};
-    ++next;
   }
-  for (; next < lines.size(); ++next)
-    if (!lines[next].empty()) Fail(next + 1, 1, "unexpected text after the board");
+  for (++lineNo; ReadTailLine(line); ++lineNo)
+    if (!line.empty()) FailInLine(line, lineNo, 1, "unexpected text after the board");
   return in;
 }
 
@@ -119,8 +186,7 @@ RunTable gPlayerTable, gCpuTable;
 }  // namespace
 
 int main() {
-  std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-  Input in = Parse(text);
+  Input in = Parse();
 
   ResetCpuState();
   const TurnChoice choice = ChooseComputerMove(in.board, in.lastX);
