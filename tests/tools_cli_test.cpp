@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct ToolRun {
   std::string out, err;
   int exitCode;
@@ -191,9 +193,9 @@ TEST(Probe, MalformedBoards) {
       {"a NUL byte on the board", nulByte, "line 2, column 5: unexpected byte 0x00"},
       {"a CR inside a line", loneCr, "line 4, column 10: unexpected byte 0x0d"},
       {"a byte above ASCII", highByte, "line 10, column 1: unexpected byte 0xff"},
-      {"a NUL byte in the last line", good + std::string("last 5\0 5\n", 11),
+      {"a NUL byte in the last line", good + "last 5\0 5\n"s,
        "line 21, column 7: unexpected byte 0x00"},
-      {"a NUL byte after a good prefix", good + std::string("last 5 5\0\n", 11),
+      {"a NUL byte after a good prefix", good + "last 5 5\0\n"s,
        "line 21, column 9: unexpected byte 0x00"},
       {"an escape sequence after the board", good + "\n\x1b[2J\n",
        "line 22, column 1: unexpected byte 0x1b"},
@@ -294,8 +296,23 @@ TEST(Brain, Protocol) {
        {"OK", "8,8", "OK", "8,8"}},
       {"INFO has no answer", "START 20\nINFO timeout_turn 5000\nINFO rule 0\nTURN 9,9\n",
        {"OK", "8,8"}},
-      {"unknown commands", "START 20\nFROBNICATE\nRECTSTART 20,20\nTURN 9,9\n",
-       {"OK", "UNKNOWN*", "UNKNOWN*", "8,8"}},
+      {"unknown commands", "START 20\nFROBNICATE\nSWAP2BOARD\nTURN 9,9\n",
+       {"OK", "UNKNOWN command FROBNICATE", "UNKNOWN command SWAP2BOARD", "8,8"}},
+      {"sizes other than 20 are named", "START 10000\nSTART 0020\nSTART 0\nSTART 20,20\n",
+       {"ERROR unsupported size 10000*", "OK", "ERROR unsupported size 0*", "ERROR*"}},
+      {"rectangular boards", "START 20\nRECTSTART 20,20\nRECTSTART\nTURN 9,9\n",
+       {"OK", "ERROR*", "ERROR*", "8,8"}},
+      // A control byte anywhere in a line refuses the line and names the byte.
+      {"control bytes", "START 20\nTURN\0 1,1\nTURN 9,\x1b[2J9\nTURN\t9,9\n"s,
+       {"OK", "ERROR unexpected byte 0x00 at column 5", "ERROR unexpected byte 0x1b at column 8",
+        "8,8"}},
+      {"a control byte inside BOARD", "START 20\nBOARD\n9,9,2\n3,\0,2\nDONE\n"s,
+       {"OK", "ERROR BOARD line 2: unexpected byte 0x00 at column 3"}},
+      // Unknown commands are quoted short and with every byte that is not printable escaped.
+      {"unknown command with high bytes", "START 20\nFOO\x9b\\BAR 1\n",
+       {"OK", "UNKNOWN command FOO\\x9b\\x5cBAR"}},
+      {"a long unknown command", "START 20\n" + std::string(5000, 'q') + "\n",
+       {"OK", "UNKNOWN command " + std::string(60, 'Q') + "..."}},
       {"END stops at once", "START 20\nEND\nTURN 9,9\nABOUT\n", {"OK"}},
       {"END inside BOARD", "START 20\nBOARD\n1,1,2\nEND\nDONE\n", {"OK"}},
       {"end of input", "START 20\nTURN 9,9", {"OK", "8,8"}},
@@ -307,6 +324,18 @@ TEST(Brain, Protocol) {
     SCOPED_TRACE(tc.name);
     ExpectAnswers(RunTool("pbrain-gomoku20", tc.input), tc.answers);
   }
+}
+
+// A line over the bound is refused as a whole; the lines after it are read as usual.
+TEST(Brain, RefusesOverlongLines) {
+  const std::string huge(size_t(3) << 20, 'A');
+  ExpectAnswers(RunTool("pbrain-gomoku20", "START 20\nTURN " + huge + "\nTURN 9,9\nBOARD\n" +
+                                               huge + "\nDONE\nBOARD\nDONE\n"),
+                {"OK", "ERROR line longer than 1048576 bytes", "8,8",
+                 "ERROR BOARD line 1: line longer than 1048576 bytes", "9,9"});
+  // Just under the bound is an ordinary line.
+  const std::string spaces((size_t(1) << 20) - 9, ' ');
+  ExpectAnswers(RunTool("pbrain-gomoku20", "START 20\nTURN 9,9" + spaces + "\n"), {"OK", "8,8"});
 }
 
 TEST(Brain, About) {

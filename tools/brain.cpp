@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -33,9 +32,72 @@ struct Brain {
 Brain gBrain;
 
 void Answer(const std::string& line) {
-  std::fputs(line.c_str(), stdout);
+  std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+// Lines longer than this are refused; only this much of one is ever kept.
+constexpr size_t kMaxLine = size_t(1) << 20;
+
+enum class LineRead { kLine, kTooLong, kEnd };
+
+// One line of standard input without its line end (LF or CR LF). A line over kMaxLine bytes
+// is read to its end but not kept.
+LineRead ReadLine(std::string& line) {
+  line.clear();
+  int ch = std::getchar();
+  if (ch == EOF) return LineRead::kEnd;
+  bool tooLong = false;
+  for (; ch != EOF && ch != '\n'; ch = std::getchar()) {
+    if (line.size() < kMaxLine)
+      line += char(ch);
+    else
+      tooLong = true;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (tooLong) {
+    line.clear();
+    return LineRead::kTooLong;
+  }
+  return LineRead::kLine;
+}
+
+std::string TooLongText() {
+  return "line longer than " + std::to_string(kMaxLine) + " bytes";
+}
+
+// The first control byte of a line (tabs aside), named with its column; empty when none.
+std::string BadByte(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    const unsigned char ch = static_cast<unsigned char>(line[i]);
+    if ((ch < 0x20 && ch != '\t') || ch == 0x7f) {
+      char text[64];
+      std::snprintf(text, sizeof text, "unexpected byte 0x%02x at column %zu", unsigned(ch), i + 1);
+      return text;
+    }
+  }
+  return "";
+}
+
+// `text` made safe to send back: at most kQuoteMax bytes of it, everything outside printable
+// ASCII (and the backslash) written as \xNN, "..." when it was cut.
+constexpr size_t kQuoteMax = 60;
+
+std::string Quote(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < kQuoteMax; ++i) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    if (ch >= 0x20 && ch < 0x7f && ch != '\\') {
+      out += char(ch);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", unsigned(ch));
+      out += hex;
+    }
+  }
+  if (text.size() > kQuoteMax) out += "...";
+  return out;
 }
 
 std::string Upper(std::string s) {
@@ -127,10 +189,10 @@ bool ReadBoardBlock() {
   std::string error;
   int lineNo = 0;
   std::string raw;
-  while (std::getline(std::cin, raw)) {
+  for (LineRead read; (read = ReadLine(raw)) != LineRead::kEnd;) {
     const std::string line = Trim(raw);
-    if (line.empty()) continue;
-    const std::string word = Upper(line);
+    if (read == LineRead::kLine && line.empty()) continue;
+    const std::string word = read == LineRead::kLine ? Upper(line) : "";
     if (word == "DONE") {
       if (!NeedStart()) return true;
       if (!error.empty()) {
@@ -145,8 +207,11 @@ bool ReadBoardBlock() {
     if (word == "END") return false;
     ++lineNo;
     if (!error.empty()) continue;
+    const std::string badByte = read == LineRead::kTooLong ? TooLongText() : BadByte(raw);
     std::vector<int> n;
-    if (!ParseNumbers(line, n) || n.size() != 3) {
+    if (!badByte.empty()) {
+      error = "BOARD line " + std::to_string(lineNo) + ": " + badByte;
+    } else if (!ParseNumbers(line, n) || n.size() != 3) {
       error = "BOARD line " + std::to_string(lineNo) + ": expected x,y,field";
     } else if (n[0] >= kBoardSize || n[1] >= kBoardSize) {
       error = "BOARD line " + std::to_string(lineNo) + ": cell " + std::to_string(n[0]) + "," +
@@ -171,6 +236,10 @@ bool ReadBoardBlock() {
 bool Command(const std::string& raw) {
   const std::string line = Trim(raw);
   if (line.empty()) return true;
+  if (const std::string badByte = BadByte(raw); !badByte.empty()) {
+    Answer("ERROR " + badByte);
+    return true;
+  }
   const size_t space = line.find_first_of(" \t");
   const std::string word = Upper(line.substr(0, space));
   const std::string args = space == std::string::npos ? "" : Trim(line.substr(space + 1));
@@ -183,11 +252,14 @@ bool Command(const std::string& raw) {
     return true;
   }
   if (word == "START") {
-    std::vector<int> n;
-    if (!ParseNumbers(args, n) || n.size() != 1) {
+    // The size as written, so that a size of any length is named in the answer.
+    const bool digits = !args.empty() && args.find_first_not_of("0123456789") == std::string::npos;
+    const size_t significant = std::min(args.find_first_not_of('0'), args.size() - 1);
+    if (!digits) {
       Answer("ERROR START needs the board size");
-    } else if (n[0] != kBoardSize) {
-      Answer("ERROR unsupported size " + std::to_string(n[0]) + ", only 20 is supported");
+    } else if (args.substr(significant) != std::to_string(kBoardSize)) {
+      Answer("ERROR unsupported size " + Quote(args.substr(significant)) +
+             ", only 20 is supported");
     } else {
       gBrain.started = true;
       ClearBoard();
@@ -237,7 +309,11 @@ bool Command(const std::string& raw) {
     }
     return true;
   }
-  Answer("UNKNOWN command " + word);
+  if (word == "RECTSTART") {
+    Answer("ERROR rectangular boards are not supported, only START 20");
+    return true;
+  }
+  Answer("UNKNOWN command " + Quote(word));
   return true;
 }
 
@@ -246,7 +322,11 @@ bool Command(const std::string& raw) {
 int main() {
   ResetCpuState();
   std::string line;
-  while (std::getline(std::cin, line))
-    if (!Command(line)) return 0;
+  for (LineRead read; (read = ReadLine(line)) != LineRead::kEnd;) {
+    if (read == LineRead::kTooLong)
+      Answer("ERROR " + TooLongText());
+    else if (!Command(line))
+      return 0;
+  }
   return 0;
 }
