@@ -13,11 +13,13 @@
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
 
-// Text justification values.
+// Text justification values. Horizontal: left, centre, right of the point. Vertical: the
+// point is the text's top (2), middle (1) or bottom (0) line, so top and bottom number
+// the other way round from left and right.
 inline constexpr int kLeftText = 0;
 inline constexpr int kCenterText = 1;
 inline constexpr int kRightText = 2;
-inline constexpr int kTopText = 2;  // vertical values as the old interface numbered them
+inline constexpr int kTopText = 2;
 inline constexpr int kVCenterText = 1;
 inline constexpr int kBottomText = 0;
 
@@ -35,8 +37,8 @@ inline constexpr uint32_t kPalette[16] = {
 // ---- Graphics -------------------------------------------------------------
 // InitGraph opens (or reuses) the screen, clears it to colour 0 and resets the
 // drawing colour (15), the fill (solid, 15) and the justification (left, top).
-// Its result is never looked at; when no screen could be opened every later
-// drawing call ends the program with the old "Graphics not initialized" error.
+// Its result is never looked at; when no screen could be opened, every later
+// drawing call prints a "Graphics not initialized" error and ends the program.
 void InitGraph(int driver, int mode, std::string_view driverPath);
 void SetColor(int colour);
 void Line(int x1, int y1, int x2, int y2);
