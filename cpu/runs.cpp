@@ -191,7 +191,8 @@ void BuildLineMasks(const Board& board, uint8_t own, uint8_t other, LineMasks& m
 // Within a run only its first cell can set the blocked start (its predecessor is the other
 // side's mark, or it is the line's first cell) or start a join (the two cells before it are
 // own, free), and only it can create a record; runLen then grows by the run's length, and
-// the run closes at its last cell (line end, 2e) or at the cell after it (3 or 4).
+// the run closes at its last cell when that is the line's last cell, or else at the cell
+// after it, which holds the other side's mark or is free.
 //
 // lastFree is the latest free cell visited while no run was open: a run is open at a cell
 // exactly when its predecessor on the line is own, so the candidates of a line are
@@ -235,14 +236,18 @@ void ScanRuns(const Board& board, uint8_t own, uint8_t other, uint8_t side) {
       rest &= ~(((1u << len) - 1u) << s);
       if (len > longest) longest = len;
 
-      if (s == 0 || Bit(theirs, s - 1)) blockedStart = true;                // 2a
-      const bool gapJoin = s >= 2 && Bit(mine, s - 2) && Bit(free, s - 1);  // 2b
+      // A run on the line's first cell or right after the other side's mark starts blocked.
+      if (s == 0 || Bit(theirs, s - 1)) blockedStart = true;
+      // A run one free cell after the previous run of the line continues its record.
+      const bool gapJoin = s >= 2 && Bit(mine, s - 2) && Bit(free, s - 1);
       if (gapJoin) gapCell = base + s - 1;
-      if (!gapJoin) records[++count] = RunRecord{};  // 2c
-      int runLen = len;                              // 2d
+      if (!gapJoin) records[++count] = RunRecord{};
+      int runLen = len;
       RunRecord& rec = records[count];
 
-      if (end == lineLen) {  // 2e
+      // The run reaches the line's end: close it on its last cell, without the length
+      // carried across a gap.
+      if (end == lineLen) {
         rec.length = uint8_t(runLen);
         if (blockedStart) {
           rec.blockedEnds = 2;
@@ -258,9 +263,11 @@ void ScanRuns(const Board& board, uint8_t own, uint8_t other, uint8_t side) {
       }
 
       const int pos = end + 1;            // 1-based position of the closing cell
-      if (gapJoin) runLen += carriedLen;  // 3a, 4a
+      // A joined part adds the length of the part before the gap.
+      if (gapJoin) runLen += carriedLen;
       if (Bit(theirs, end)) {
-        if (!blockedStart) {  // 3b
+        // Closed by the other side's mark after a free start: one end blocked.
+        if (!blockedStart) {
           rec.length = uint8_t(runLen);
           SetCell(rec.openX, rec.openY, lastFreeBelow(end));
           if (runLen + 2 == pos) rec.edgeCells = 1;
@@ -270,12 +277,16 @@ void ScanRuns(const Board& board, uint8_t own, uint8_t other, uint8_t side) {
             carriedLen = 0;
           }
           rec.blockedEnds = 1;
-        } else {  // 3c
+        } else {
+          // Closed by the other side's mark after a blocked start: both ends blocked, and
+          // nothing but the length changes.
           rec.length = uint8_t(runLen);
           rec.blockedEnds = 2;
         }
       } else {
-        if (!blockedStart) {  // 4b
+        // Closed by a free cell after a free start: both ends open, the free cell is the
+        // after cell.
+        if (!blockedStart) {
           rec.blockedEnds = 0;
           rec.length = uint8_t(runLen);
           SetCell(rec.openX, rec.openY, lastFreeBelow(end));
@@ -291,7 +302,9 @@ void ScanRuns(const Board& board, uint8_t own, uint8_t other, uint8_t side) {
             rec.hasGap = 1;
             carriedLen = 0;
           }
-        } else {  // 4c
+        } else {
+          // Closed by a free cell after a blocked start: the free cell is the open end. A
+          // joined part closing here frees the start for the rest of the line.
           rec.blockedEnds = 1;
           rec.length = uint8_t(runLen);
           SetCell(rec.openX, rec.openY, base + end);
@@ -306,7 +319,8 @@ void ScanRuns(const Board& board, uint8_t own, uint8_t other, uint8_t side) {
       }
     }
 
-    if (candidates) lastFree = base + Highest(candidates);  // 5
+    // The line's last free cell outside a run carries over to the next lines.
+    if (candidates) lastFree = base + Highest(candidates);
     base += lineLen;
   }
 

@@ -53,7 +53,7 @@ void ResetCpuState();
 // Every cell holds kEmpty, own or other.
 void ScanRuns(const Board& board, uint8_t own, uint8_t other, uint8_t side);
 
-// The same scan walked one cell at a time, exactly as the rules are written, into `table`,
+// The same scan walked one cell at a time through a line buffer, into `table`,
 // with the longest unbroken part of any run into `longestUnbroken`. It is the reference
 // that ScanRuns is checked against; the game does not use it.
 void ScanRunsStepByStep(const Board& board, uint8_t own, uint8_t other, RunTable& table,

@@ -1,6 +1,7 @@
-// The scanner as written, one cell at a time, every step in its order and every variable
-// as named. The fast ScanRuns must give exactly the same tables; the tests and the fuzz
-// target compare the two.
+// The run scanner in its plainest form: one cell at a time through a line buffer, with the
+// whole scan state in named variables and the same sequence of tests at every cell. The
+// fast ScanRuns must give exactly the same tables; the tests and the fuzz target compare
+// the two.
 #include "cpu/runs.h"
 
 namespace {
@@ -35,21 +36,26 @@ void ScanRunsStepByStep(const Board& board, uint8_t own, uint8_t other, RunTable
     for (int pos = 1; pos <= lineLen; ++pos, ++cell) {
       const Cell c = *cell;
       const uint8_t v = board.cells[c.column][c.row];
-      buffer[pos] = v;                                                          // 1
+      buffer[pos] = v;  // the look-back tests below read the line through the buffer
       RunRecord& rec = records[count];  // the latest record (records[0] before the first)
 
       if (v == own) {
-        if (pos == 1 || buffer[pos - 1] == other) blockedStart = true;                    // 2a
-        if (pos >= 3 && buffer[pos - 2] == own && buffer[pos - 1] == kEmpty) {                      // 2b
+        // A mark on the line's first cell or right after the other side's mark starts
+        // blocked.
+        if (pos == 1 || buffer[pos - 1] == other) blockedStart = true;
+        // A mark one free cell after an own mark continues the latest record across the gap.
+        if (pos >= 3 && buffer[pos - 2] == own && buffer[pos - 1] == kEmpty) {
           gapJoin = true;
           gapCell = prevCell;
         }
-        if (runLen == 0 && !gapJoin) {                                          // 2c
+        // The first mark of a run that joins nothing starts a new record.
+        if (runLen == 0 && !gapJoin) {
           ++count;
           records[count] = RunRecord{};
         }
-        ++runLen;                                                               // 2d
-        if (pos == lineLen) {                                                   // 2e
+        ++runLen;
+        // The run reaches the line's end: close it here, without the carried length.
+        if (pos == lineLen) {
           RunRecord& r = records[count];
           if (runLen > longest) longest = runLen;
           r.length = uint8_t(runLen);
@@ -65,10 +71,11 @@ void ScanRunsStepByStep(const Board& board, uint8_t own, uint8_t other, RunTable
           }
         }
       } else if (v == other) {
+        // The other side's mark closes the open run.
         if (runLen > 0) {
           if (runLen > longest) longest = runLen;
-          if (gapJoin) runLen += carriedLen;                                    // 3a
-          if (!blockedStart) {                                                  // 3b
+          if (gapJoin) runLen += carriedLen;
+          if (!blockedStart) {  // a free start: one end blocked
             rec.length = uint8_t(runLen);
             SetCell(rec.openX, rec.openY, lastFree);
             if (runLen + 2 == pos) rec.edgeCells = 1;
@@ -78,18 +85,19 @@ void ScanRunsStepByStep(const Board& board, uint8_t own, uint8_t other, RunTable
               carriedLen = 0;
             }
             rec.blockedEnds = 1;
-          } else {                                                              // 3c
+          } else {  // a blocked start: both ends blocked, nothing else written
             rec.length = uint8_t(runLen);
             rec.blockedEnds = 2;
           }
-          gapJoin = false;                                                      // 3d
+          gapJoin = false;
           runLen = 0;
         }
       } else if (v == kEmpty) {
+        // A free cell closes the open run.
         if (runLen > 0) {
           if (runLen > longest) longest = runLen;
-          if (gapJoin) runLen += carriedLen;                                    // 4a
-          if (!blockedStart) {                                                  // 4b
+          if (gapJoin) runLen += carriedLen;
+          if (!blockedStart) {  // a free start: both ends open, this cell is the after cell
             rec.blockedEnds = 0;
             rec.length = uint8_t(runLen);
             SetCell(rec.openX, rec.openY, lastFree);
@@ -105,7 +113,7 @@ void ScanRunsStepByStep(const Board& board, uint8_t own, uint8_t other, RunTable
               rec.hasGap = 1;
               carriedLen = 0;
             }
-          } else {                                                              // 4c
+          } else {  // a blocked start: this cell is the open end
             rec.blockedEnds = 1;
             rec.length = uint8_t(runLen);
             SetCell(rec.openX, rec.openY, c);
@@ -120,12 +128,15 @@ void ScanRunsStepByStep(const Board& board, uint8_t own, uint8_t other, RunTable
         }
       }
 
-      if (runLen == 0 && v == kEmpty && !gapJoin) lastFree = c;                 // 5
-      if (runLen > 0 && v == kEmpty) {                                          // 6
+      // A free cell outside any run is the candidate for the next run's open cell; the free
+      // cell that closes a run is not.
+      if (runLen == 0 && v == kEmpty && !gapJoin) lastFree = c;
+      // After the close on a free cell the next part starts from nothing.
+      if (runLen > 0 && v == kEmpty) {
         runLen = 0;
         gapJoin = false;
       }
-      prevCell = c;                                                             // 7
+      prevCell = c;  // a join of the next cell bridges this one
     }
   }
 

@@ -1,5 +1,5 @@
-// The computer's choice, the fork cells, the best run and the win test: worked examples and
-// edge cases, as tables.
+// The computer's choice, the fork cells, the best run and the win test, as tables of boards
+// and records.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -114,24 +114,51 @@ struct TurnCase {
   Cell target;
 };
 
-TEST(ChooseComputerMove, WorkedExamples) {
+TEST(ChooseComputerMove, Table) {
   const std::vector<TurnCase> cases = {
-      {"4a: a lone X", {{10, 10}}, {}, {10, 10},
-       R(1, 0, 9, 9, 11, 11, 0, 0, 0, 0), R(), true, {9, 9}},
-      {"4e: the player's open two is left alone",
+      {"a lone X: the player's longer run is answered at its open cell", {{10, 10}}, {},
+       {10, 10}, R(1, 0, 9, 9, 11, 11, 0, 0, 0, 0), R(), true, {9, 9}},
+      {"the player's open two is left alone for the computer's one",
        {{10, 10}, {11, 10}}, {{9, 9}}, {11, 10},
        R(2, 0, 9, 10, 12, 10, 0, 0, 0, 0), R(1, 0, 10, 8, 8, 10, 0, 0, 0, 0), true, {10, 8}},
-      {"4a: the player's open three is blocked before it",
+      {"the player's open three is blocked before it",
        {{10, 10}, {11, 10}, {12, 10}}, {{9, 9}, {10, 8}}, {12, 10},
        R(3, 0, 9, 10, 13, 10, 0, 0, 0, 0), R(2, 0, 11, 7, 8, 10, 0, 0, 0, 0), true, {9, 10}},
-      {"4a then 9: the free end on the edge gives the after cell", {{2, 2}}, {}, {2, 2},
+      {"a free end on the edge gives the after cell", {{2, 2}}, {}, {2, 2},
        R(1, 0, 1, 1, 3, 3, 0, 0, 0, 1), R(), true, {3, 3}},
-      {"4a, 5, then 8 with the player's fork cell",
+      {"two crossing twos of the player: their common cell beats the gap of the best",
        {{10, 10}, {11, 10}, {12, 11}, {12, 12}}, {{5, 15}}, {12, 12},
        R(2, 0, 9, 9, 13, 13, 11, 11, 1, 0), R(1, 0, 4, 14, 6, 16, 0, 0, 0, 0), true, {12, 10}},
-      {"4b; 7c forbids the fork",
+      {"equal twos: the computer lengthens its open two and ignores the player's fork",
        {{10, 10}, {11, 10}, {12, 11}, {12, 12}}, {{5, 15}, {6, 15}}, {12, 12},
        R(2, 0, 9, 9, 13, 13, 11, 11, 1, 0), R(2, 0, 4, 15, 7, 15, 0, 0, 0, 0), true, {4, 15}},
+      {"the computer lengthens its own open three against the player's",
+       {{10, 10}, {11, 10}, {12, 10}}, {{10, 14}, {11, 14}, {12, 14}}, {12, 10}, {}, {}, false,
+       {9, 14}},
+      {"both have four: the computer completes its own five",
+       {{10, 10}, {11, 10}, {12, 10}, {13, 10}}, {{10, 14}, {11, 14}, {12, 14}, {13, 14}}, {13, 10},
+       {}, {}, false, {9, 14}},
+      {"only the player has four: it is blocked",
+       {{10, 10}, {11, 10}, {12, 10}, {13, 10}}, {{5, 15}, {6, 15}, {7, 15}}, {13, 10}, {}, {},
+       false, {9, 10}},
+      {"only the player has four, with a gap: blocked at the gap",
+       {{10, 10}, {11, 10}, {13, 10}, {14, 10}}, {{5, 15}, {6, 15}, {7, 15}}, {14, 10}, {}, {},
+       false, {12, 10}},
+      {"the player's open three keeps the fork cell away",
+       {{10, 10}, {11, 10}, {12, 11}, {12, 12}, {3, 17}, {4, 17}, {5, 17}}, {{5, 15}}, {5, 17}, {},
+       {}, false, {2, 17}},
+      {"a player's three blocked at one end is left alone",
+       {{10, 10}, {11, 10}, {12, 10}}, {{9, 10}, {5, 15}}, {12, 10}, {}, {}, false, {4, 14}},
+      // Were the run not given up, the O would go to (1, 5), the open cell of the computer's
+      // three.
+      {"a computer run whose free end is on the edge is given up",
+       {{5, 5}, {10, 10}}, {{2, 5}, {3, 5}, {4, 5}}, {10, 10}, R(1, 0, 4, 4, 6, 6),
+       R(3, 1, 1, 5, 0, 0, 0, 0, 0, 1), true, {4, 4}},
+      // A record blocked at both ends can carry the open cell an earlier close wrote: it is
+      // played. Here record 1 of the player is O X X X . X X O on the long diagonal.
+      {"a doubly blocked record's open cell from an earlier close",
+       {{2, 2}, {3, 3}, {4, 4}, {6, 6}, {7, 7}}, {{1, 1}, {8, 8}}, {7, 7},
+       R(5, 2, 5, 5, 0, 0, 0, 0, 0, 0), R(1, 0, 9, 7, 7, 9, 0, 0, 0, 0), true, {5, 5}},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -154,7 +181,7 @@ TEST(ChooseComputerMove, WorkedExamples) {
   }
 }
 
-TEST(ChooseComputerMove, WorkedExampleForkCells) {
+TEST(ChooseComputerMove, ForkCellWhereTwoOpenTwosCross) {
   Board board = BoardWith({{10, 10}, {11, 10}, {12, 11}, {12, 12}}, {{5, 15}});
   const TurnChoice t = ChooseComputerMove(board, {12, 12});
   EXPECT_EQ(t.playerFork, (Cell{12, 10}));
@@ -169,50 +196,6 @@ TEST(ChooseComputerMove, FirstReplyIsUpAndLeft) {
       const TurnChoice t = ChooseComputerMove(board, {uint8_t(c), uint8_t(r)});
       EXPECT_EQ(t.target, (Cell{uint8_t(c - 1), uint8_t(r - 1)})) << c << "," << r;
     }
-  }
-}
-
-TEST(ChooseComputerMove, EdgeCases) {
-  const std::vector<TurnCase> cases = {
-      {"the computer lengthens its own open three against the player's",
-       {{10, 10}, {11, 10}, {12, 10}}, {{10, 14}, {11, 14}, {12, 14}}, {12, 10}, {}, {}, false,
-       {9, 14}},
-      {"both have four: the computer completes its own five",
-       {{10, 10}, {11, 10}, {12, 10}, {13, 10}}, {{10, 14}, {11, 14}, {12, 14}, {13, 14}}, {13, 10},
-       {}, {}, false, {9, 14}},
-      {"only the player has four: it is blocked",
-       {{10, 10}, {11, 10}, {12, 10}, {13, 10}}, {{5, 15}, {6, 15}, {7, 15}}, {13, 10}, {}, {},
-       false, {9, 10}},
-      {"only the player has four, with a gap: blocked at the gap",
-       {{10, 10}, {11, 10}, {13, 10}, {14, 10}}, {{5, 15}, {6, 15}, {7, 15}}, {14, 10}, {}, {},
-       false, {12, 10}},
-      {"7a: the player's open three keeps the fork cell away",
-       {{10, 10}, {11, 10}, {12, 11}, {12, 12}, {3, 17}, {4, 17}, {5, 17}}, {{5, 15}}, {5, 17}, {},
-       {}, false, {2, 17}},
-      {"4d: a player's three blocked at one end is left alone",
-       {{10, 10}, {11, 10}, {12, 10}}, {{9, 10}, {5, 15}}, {12, 10}, {}, {}, false, {4, 14}},
-      // Without 4f the O would go to (1, 5), the open cell of the computer's three.
-      {"4f: a computer run whose free end is on the edge is given up",
-       {{5, 5}, {10, 10}}, {{2, 5}, {3, 5}, {4, 5}}, {10, 10}, R(1, 0, 4, 4, 6, 6),
-       R(3, 1, 1, 5, 0, 0, 0, 0, 0, 1), true, {4, 4}},
-      // A record blocked at both ends can carry the open cell an earlier close wrote: it is
-      // played. Here record 1 of the player is O X X X . X X O on the long diagonal.
-      {"a doubly blocked record's open cell from an earlier close",
-       {{2, 2}, {3, 3}, {4, 4}, {6, 6}, {7, 7}}, {{1, 1}, {8, 8}}, {7, 7},
-       R(5, 2, 5, 5, 0, 0, 0, 0, 0, 0), R(1, 0, 9, 7, 7, 9, 0, 0, 0, 0), true, {5, 5}},
-  };
-  for (const auto& tc : cases) {
-    SCOPED_TRACE(tc.name);
-    Board board{};
-    for (Cell c : tc.xs) board.at(c.column, c.row) = kCellX;
-    for (Cell c : tc.os) board.at(c.column, c.row) = kCellO;
-    ResetCpuState();
-    const TurnChoice t = ChooseComputerMove(board, tc.lastX);
-    if (tc.checkBests) {
-      ExpectRecord(t.playerBest, tc.playerBest);
-      ExpectRecord(t.cpuBest, tc.cpuBest);
-    }
-    EXPECT_EQ(t.target, tc.target);
   }
 }
 

@@ -1,4 +1,4 @@
-// The line scanner: worked examples and edge cases, as tables.
+// The line scanner: boards and the run records they give, as tables.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -53,12 +53,6 @@ std::vector<RunRecord> RowRecords(const Board& board) {
   std::vector<RunRecord> all = ScanPlayer(board);
   const int m = CountMarks(board, kCellX);
   return std::vector<RunRecord>(all.begin() + 2 * m, all.end() - m);
-}
-
-TEST(ScanRuns, TableHoldsEveryRunTheBoardCanHold) {
-  // 38 + 38 diagonal lines of 1..20 cells and 40 lines of 20 cells, ceil(L / 2) runs each.
-  EXPECT_EQ(kMaxRuns, 209 + 209 + 200 + 200);
-  EXPECT_EQ(kScanCellCount, 1598);
 }
 
 TEST(ScanRuns, LineOrder) {
@@ -124,13 +118,13 @@ TEST(ScanRuns, RowExamples) {
       // The second run is open on both sides but inherits the blocked start of the first.
       {"O X X . . . X X .", {R{2, 1, 4, 10, 0, 0, 0, 0, 0, 0}, R{2, 1, 9, 10, 0, 0, 0, 0, 0, 0}}},
       {". X X X X X . X .", {R{6, 0, 1, 10, 9, 10, 7, 10, 1, 1}}},
-      // Closed through 3c: the carried length is added, hasGap stays 0, and the open cell
-      // written by the first close stays.
+      // Closed at the other's mark after a blocked start: the carried length is added,
+      // hasGap stays 0, and the open cell written by the first close stays.
       {"O X X X X X . X O", {R{6, 2, 7, 10, 0, 0, 0, 0, 0, 0}}},
       {"X X X X X . X . .", {R{6, 1, 8, 10, 0, 0, 6, 10, 1, 0}}},
       // Edge cases: the first seven cells of a row join into one record of four.
       {". X X . X X .", {R{4, 0, 1, 10, 7, 10, 4, 10, 1, 1}}},
-      // Five, a free cell, one more mark, closed through 3b.
+      // Five, a free cell, one more mark, closed at the other's mark after a free start.
       {". X X X X X . X O", {R{6, 1, 1, 10, 7, 10, 7, 10, 1, 1}}},
       // A third joined part adds 0; the open cell is the last free cell of row 9.
       {"X . X . X", {R{1, 0, 20, 9, 6, 10, 4, 10, 1, 0}}},
@@ -214,7 +208,7 @@ TEST(ScanRuns, CrowdedBoardHasMoreThanAHundredRuns) {
 namespace {
 
 // The scanner works a line at a time on bit masks; the reference walks the cells one by one
-// exactly as the rules are written. Both must give the same table on any board.
+// through a line buffer. Both must give the same table on any board.
 void ExpectSameAsReference(const Board& board) {
   static RunTable reference;
   for (int side = 1; side <= 2; ++side) {

@@ -180,7 +180,7 @@ void PutCell(std::string& out, Cell c) {
   out += '[' + std::to_string(c.column) + ',' + std::to_string(c.row) + ']';
 }
 
-// The step-2 tables are copied before the computer's side is scanned again.
+// The tables of the choice's scans, copied before the computer's side is scanned again.
 RunTable gPlayerTable, gCpuTable;
 
 }  // namespace
