@@ -2,11 +2,13 @@
 // runs that give the same pictures every time.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 
@@ -32,8 +34,20 @@ ExeRun RunGame(const std::string& args, const std::string& env = "") {
   return r;
 }
 
+// Files in the temporary directory, removed when the test process ends. The
+// process id keeps suites that run at the same time on one machine from
+// overwriting each other's files.
+struct TempFiles {
+  std::vector<std::string> paths;
+  ~TempFiles() {
+    for (const std::string& p : paths) std::remove(p.c_str());
+  }
+} gTempFiles;
+
 std::string TempPath(const std::string& name) {
-  return ::testing::TempDir() + "gomoku20-" + name;
+  gTempFiles.paths.push_back(::testing::TempDir() + "gomoku20-" + std::to_string(getpid()) + "-" +
+                             name);
+  return gTempFiles.paths.back();
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
