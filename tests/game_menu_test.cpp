@@ -100,10 +100,14 @@ TEST(Menu, TheCounterCountsRepliesAndButtonFourOnlyAnimates) {
 }
 
 TEST(Menu, HoldingRestartAsksOnce) {
-  const PlayResult r =
-      Play("key Enter\nmouse 74 87\ndown\nwait 300\nkey n\nwait 500\nscreen s\nup\n");
-  // After NIE the held button does not ask again: no dialog block is open.
-  EXPECT_EQ(r.shot("s").pixel(263, 212), 0);
+  const PlayResult r = Play(
+      "key Enter\nmouse 74 87\nscreen rest\ndown\nwait 300\nscreen asked\nkey n\nwait 500\n"
+      "screen s\nup\n");
+  const int atRest = r.shot("rest").heapBlocks;
+  EXPECT_GT(r.shot("asked").heapBlocks, atRest);
+  // After NIE the held button does not ask again: the question's saved screen is freed and no
+  // other dialog holds a block.
+  EXPECT_EQ(r.shot("s").heapBlocks, atRest);
 }
 
 }  // namespace
