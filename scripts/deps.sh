@@ -9,8 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [[ "${1:-}" == "--test" ]]; then
-  # Real-window tests, the fuzzer and packaging.
-  packages+=(clang libclang-rt-14-dev xvfb xdotool imagemagick x11-utils dpkg-dev file python3)
+  # Real-window tests, the fuzzer, the clang build, the format check and packaging.
+  packages+=(clang clang-format libclang-rt-14-dev xvfb xdotool imagemagick x11-utils dpkg-dev file python3)
 fi
 
 missing=()
