@@ -1,8 +1,15 @@
-// The one seam with two implementations: where the platform meets the world.
+// Internal to the platform: what the backends and the tests need and the game
+// does not. The game includes platform/platform.h only.
+//
+// The backend is the one seam with several implementations: where the
+// platform meets the world.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/platform.h"
 
 struct Backend {
   virtual ~Backend() = default;
@@ -31,3 +38,30 @@ Backend& CurrentBackend();
 // The screen as the user sees it: the framebuffer with the pointer composited
 // over it when visible, as 0xRRGGBB pixels (640 x 480, row by row).
 void ComposeScreen(uint32_t* out, bool withPointer, int pointerX, int pointerY);
+
+// ---- State --------------------------------------------------------------------
+struct PlatformState {
+  uint8_t frame[kScreenHeight][kScreenWidth];
+  bool graphicsOpen;  // InitGraph succeeded
+  int colour;
+  int fillPattern;
+  int fillColour;
+  int justifyH;
+  int justifyV;
+  bool dirty;          // the picture changed since it was last presented
+  bool pixelsChanged;  // a pixel changed value since the headless backend last looked
+  bool pointerVisible;
+  uint16_t pointerShape[32];
+  int pointerHotX;
+  int pointerHotY;
+  int heapBlocks;
+  std::size_t heapBytes;
+  std::size_t heapLimit;
+  bool soundOn;
+  unsigned soundFrequency;
+};
+
+extern PlatformState gPlatform;
+
+// Back to the state at program start (the screen closed, nothing allocated).
+void ResetPlatformState();

@@ -5,7 +5,7 @@
 //   mouse X Y      pointer to screen pixel X, Y
 //   down / up      left button;  rdown / rup  right button
 //   click X Y      move there, press, hold until the program saw the press, release
-//   key NAME       one key: a printable character, or Enter Esc Backspace Tab
+//   key NAME       one key: a printable character, or Enter Esc Backspace Tab Space
 //                  Delete Left Right Up Down Home End PgUp PgDn Insert F1..F10 F12
 //   type TEXT      the rest of the line as key presses (UTF-8, sent as code page 437)
 //   bytes N ...    raw console bytes 0..255 (an Alt key is 0 and its scan code)
@@ -22,8 +22,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "platform/backend.h"
 
@@ -54,21 +52,6 @@ struct HeadlessOptions {
   bool noMouse = false;
   HeadlessHooks hooks;
 };
-
-struct ScriptCommand {
-  enum Kind { kMouse, kDown, kUp, kRightDown, kRightUp, kClick, kKeys, kWait, kShot, kScreen };
-  Kind kind;
-  int x = 0, y = 0;
-  std::vector<uint8_t> keys;
-  std::string file;
-  int line = 0;
-};
-
-// Parses a script; on a bad line returns false with "LINE: reason" in error.
-bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, std::string& error);
-
-// Bytes a `key NAME` sends (an extended key is 0 and its scan code); empty when unknown.
-std::vector<uint8_t> KeyNameBytes(std::string_view name);
 
 Backend* MakeHeadlessBackend(const HeadlessOptions& options);
 // The backend used when none was set: no script input, virtual time.

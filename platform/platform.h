@@ -1,9 +1,12 @@
-// Graphics, keyboard, speaker, clock, heap and program end.
+// Graphics, keyboard, speaker, clock, heap and program end: all the game sees
+// of the platform.
 //
 // The game draws into a 640 x 480 framebuffer of palette indices (one byte a
 // pixel, the standard 16-colour palette) and polls the keyboard and the mouse.
-// Everything that reaches the outside world goes through a Backend: an SDL2
-// window, or a headless in-memory screen driven by a script on a virtual clock.
+// Everything that reaches the outside world goes through a backend (an SDL2
+// window, or a headless in-memory screen driven by a script on a virtual
+// clock); backends and tests find its interface and the platform's state in
+// platform/backend.h.
 #pragma once
 
 #include <cstddef>
@@ -91,30 +94,3 @@ bool PointerButtonDown(int button);
 // The pointer the mouse services want composited over the screen when it is
 // presented. Never drawn into the framebuffer.
 void SetPointerOverlay(bool visible, const uint16_t shape[32], int hotX, int hotY);
-
-// ---- State --------------------------------------------------------------------
-struct PlatformState {
-  uint8_t frame[kScreenHeight][kScreenWidth];
-  bool graphicsOpen;  // InitGraph succeeded
-  int colour;
-  int fillPattern;
-  int fillColour;
-  int justifyH;
-  int justifyV;
-  bool dirty;          // the picture changed since it was last presented
-  bool pixelsChanged;  // a pixel changed value since the headless backend last looked
-  bool pointerVisible;
-  uint16_t pointerShape[32];
-  int pointerHotX;
-  int pointerHotY;
-  int heapBlocks;
-  std::size_t heapBytes;
-  std::size_t heapLimit;
-  bool soundOn;
-  unsigned soundFrequency;
-};
-
-extern PlatformState gPlatform;
-
-// Back to the state at program start (the screen closed, nothing allocated).
-void ResetPlatformState();

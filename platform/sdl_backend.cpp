@@ -1,12 +1,9 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -14,9 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/keymap.h"
+#include "platform/button_queue.h"
+#include "platform/cp437.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
+#include "platform/sdl_keys.h"
+#include "platform/sdl_speaker.h"
+#include "platform/viewport.h"
 
 namespace {
 
@@ -28,144 +29,6 @@ int64_t NowUs() {
 void SleepUs(int64_t us) {
   if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
 }
-
-// ---- Speaker ------------------------------------------------------------------------
-// The tone is rendered ahead as whole segments and queued on the audio device
-// (SDL_QueueAudio), so a click of a few milliseconds plays in one piece however
-// the device's buffers fall. The game sounds a tone as Sound, Delay, NoSound:
-// at the Delay the length is known, and the segment for it is queued there,
-// faded in and out over kRampUs so that it does not pop. Whatever time the
-// tone is on outside a Delay is queued when it is noticed (at the next burst
-// of polls, or at NoSound).
-class Speaker {
- public:
-  static constexpr int64_t kRampUs = 1000;
-  static constexpr int64_t kLateUs = 2000;  // NoSound this soon after the queued end adds nothing
-  static constexpr int64_t kFeedUs = 20000;
-  static constexpr int64_t kIdleCloseUs = 3000000;
-  static constexpr double kAmplitude = 0.25 * 32767;
-
-  // The speaker may be used from now on. The device opens at once and closes
-  // again after kIdleCloseUs of silence (an open device keeps SDL's audio
-  // thread waking a hundred times a second); the next tone opens it again.
-  // A device that could not be opened is not tried again.
-  void Open() {
-    wanted_ = true;
-    stoppedUs_ = NowUs();
-    OpenQuietly();
-  }
-
-  void OpenQuietly() {
-    // Without a sound card the audio libraries under SDL complain on stderr;
-    // no speaker is no error here, so they are kept quiet while it opens.
-    const int savedStderr = dup(STDERR_FILENO);
-    const int devNull = open("/dev/null", O_WRONLY);
-    if (savedStderr >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
-    OpenDevice();
-    if (savedStderr >= 0 && devNull >= 0) dup2(savedStderr, STDERR_FILENO);
-    if (devNull >= 0) close(devNull);
-    if (savedStderr >= 0) close(savedStderr);
-  }
-
-  void OpenDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (device_ == 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      missing_ = true;
-      return;
-    }
-    rate_ = have.freq;
-    SDL_PauseAudioDevice(device_, 0);
-  }
-
-  void Close() {
-    if (device_ == 0) return;
-    // Let a click that is still queued be heard.
-    for (int i = 0; i < 20 && SDL_GetQueuedAudioSize(device_) > 0; ++i) SDL_Delay(5);
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    device_ = 0;
-  }
-
-  bool On() const { return on_; }
-
-  void Start(unsigned frequency, int64_t nowUs) {
-    if (device_ == 0 && wanted_ && !missing_) OpenQuietly();
-    if (device_ == 0) return;
-    if (on_) Stop(nowUs);
-    on_ = true;
-    frequency_ = frequency;
-    startUs_ = nowUs;
-    queuedUs_ = 0;
-    phase_ = 0;
-  }
-
-  // The tone stays on until untilUs at least (a Delay has begun).
-  void HoldUntil(int64_t untilUs) {
-    if (!on_) return;
-    const int64_t target = untilUs - startUs_;
-    if (target > queuedUs_) QueueSegment(target);
-  }
-
-  void Stop(int64_t nowUs) {
-    if (!on_) return;
-    const int64_t target = nowUs - startUs_;
-    if (target > queuedUs_ + kLateUs) QueueSegment(target);
-    on_ = false;
-    stoppedUs_ = nowUs;
-  }
-
-  // Keeps a tone that is on outside a Delay sounding, and closes a device
-  // that has been silent for a while.
-  void Feed(int64_t nowUs) {
-    if (on_ && nowUs - startUs_ >= queuedUs_) HoldUntil(nowUs + kFeedUs);
-    if (device_ != 0 && !on_ && nowUs - stoppedUs_ > kIdleCloseUs &&
-        SDL_GetQueuedAudioSize(device_) == 0) {
-      Close();
-    }
-  }
-
- private:
-  // Queues the tone from where it stands to endUs after its start, faded in
-  // and out.
-  void QueueSegment(int64_t endUs) {
-    const int64_t count = (endUs - queuedUs_) * rate_ / 1000000;
-    const int64_t ramp = std::max<int64_t>(1, kRampUs * rate_ / 1000000);
-    samples_.resize(static_cast<size_t>(count));
-    const double step = static_cast<double>(frequency_) / rate_;
-    for (int64_t i = 0; i < count; ++i) {
-      const double envelope =
-          std::min({1.0, static_cast<double>(i + 1) / ramp, static_cast<double>(count - i) / ramp});
-      samples_[static_cast<size_t>(i)] =
-          static_cast<int16_t>((phase_ < 0.5 ? kAmplitude : -kAmplitude) * envelope);
-      phase_ += step;
-      if (phase_ >= 1.0) phase_ -= 1.0;
-    }
-    if (count > 0) {
-      SDL_QueueAudio(device_, samples_.data(), static_cast<Uint32>(count * sizeof(int16_t)));
-    }
-    queuedUs_ = endUs;
-  }
-
-  SDL_AudioDeviceID device_ = 0;
-  bool wanted_ = false;   // not muted, and the first picture is up
-  bool missing_ = false;  // opening failed: there is no device
-  int64_t stoppedUs_ = 0;
-  int rate_ = 48000;
-  bool on_ = false;
-  unsigned frequency_ = 0;
-  int64_t startUs_ = 0;
-  int64_t queuedUs_ = 0;  // how much of the tone, from its start, is queued
-  double phase_ = 0;
-  std::vector<int16_t> samples_;
-};
 
 // ---- The window -----------------------------------------------------------------------
 class WindowBackend final : public Backend {
@@ -297,7 +160,7 @@ class WindowBackend final : public Backend {
   void OpenSpeakerOnce() {
     if (!speakerPending_) return;
     speakerPending_ = false;
-    speaker_.Open();
+    speaker_.Open(NowUs());
   }
   void StopTone() override { speaker_.Stop(NowUs()); }
 
@@ -365,7 +228,7 @@ class WindowBackend final : public Backend {
           break;
         case SDL_KEYDOWN: {
           const SDL_Keysym& k = e.key.keysym;
-          const KeyBytes kb = TranslateKeyDown(k.sym, k.scancode, k.mod);
+          const KeyBytes kb = TranslateKey(KeyPressFromSdl(k.sym, k.scancode, k.mod));
           if (kb.action == KeyAction::kToggleFullscreen) {
             if (e.key.repeat == 0) ToggleFullscreen();
           } else if (kb.action == KeyAction::kBytes) {
@@ -618,34 +481,4 @@ Backend* MakeWindowBackend(const WindowOptions& options) {
   static std::unique_ptr<WindowBackend> backend;
   if (!backend) backend = std::make_unique<WindowBackend>(options);
   return backend.get();
-}
-
-Viewport FitViewport(int outW, int outH) {
-  Viewport v;
-  const int whole = std::min(outW / kScreenWidth, outH / kScreenHeight);
-  if (whole >= 1) {
-    v.w = kScreenWidth * whole;
-    v.h = kScreenHeight * whole;
-  } else if (outW * kScreenHeight <= outH * kScreenWidth) {
-    v.w = std::max(outW, 1);
-    v.h = std::max(outW * kScreenHeight / kScreenWidth, 1);
-  } else {
-    v.h = std::max(outH, 1);
-    v.w = std::max(outH * kScreenWidth / kScreenHeight, 1);
-  }
-  v.x = (outW - v.w) / 2;
-  v.y = (outH - v.h) / 2;
-  return v;
-}
-
-void OutputToScreen(const Viewport& v, double outX, double outY, int& screenX, int& screenY) {
-  const double sx = std::floor((outX - v.x) * kScreenWidth / v.w);
-  const double sy = std::floor((outY - v.y) * kScreenHeight / v.h);
-  screenX = static_cast<int>(std::clamp(sx, 0.0, kScreenWidth - 1.0));
-  screenY = static_cast<int>(std::clamp(sy, 0.0, kScreenHeight - 1.0));
-}
-
-int ChooseScale(int requested, int usableW, int usableH) {
-  if (requested > 0) return requested;
-  return std::max(1, std::min(usableW / kScreenWidth, usableH / kScreenHeight));
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mouse/mouse.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 namespace {
 

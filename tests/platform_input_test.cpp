@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/keymap.h"
+#include "platform/button_queue.h"
 #include "platform/pacer.h"
-#include "platform/sdl_backend.h"
+#include "platform/viewport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mouse/mouse.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
 #include "support/fake_backend.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/panels.h"

@@ -1,6 +1,6 @@
-#include "platform/keymap.h"
+#include "platform/cp437.h"
 
-#include <SDL_keyboard.h>
+#include <cstddef>
 
 namespace {
 
@@ -69,32 +69,6 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
   return c;
 }
 
-KeyBytes Bytes(uint8_t b) {
-  return {KeyAction::kBytes, {b, 0}, 1};
-}
-KeyBytes Extended(uint8_t scan) {
-  return {KeyAction::kBytes, {0, scan}, 2};
-}
-
-// PC scan codes of the letter keys by position, A..Z.
-constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
-// Scan codes of the cursor block: plain, with Ctrl.
-struct CursorKey {
-  SDL_Keycode key;
-  SDL_Keycode keypad;  // the same key on the keypad with Num Lock off
-  uint8_t plain;
-  uint8_t ctrl;
-};
-constexpr CursorKey kCursorKeys[] = {
-    {SDLK_HOME, SDLK_KP_7, 71, 119},   {SDLK_UP, SDLK_KP_8, 72, 141},
-    {SDLK_PAGEUP, SDLK_KP_9, 73, 132}, {SDLK_LEFT, SDLK_KP_4, 75, 115},
-    {SDLK_RIGHT, SDLK_KP_6, 77, 116},  {SDLK_END, SDLK_KP_1, 79, 117},
-    {SDLK_DOWN, SDLK_KP_2, 80, 145},   {SDLK_PAGEDOWN, SDLK_KP_3, 81, 118},
-    {SDLK_INSERT, SDLK_KP_0, 82, 146}, {SDLK_DELETE, SDLK_KP_PERIOD, 83, 147},
-};
-
 }  // namespace
 
 int UnicodeToCp437(char32_t c) {
@@ -130,73 +104,4 @@ int Utf8ToCp437(std::string_view utf8, uint8_t* out) {
     out[n++] = static_cast<uint8_t>(b);
   }
   return n;
-}
-
-KeyBytes TranslateKeyDown(SDL_Keycode key, SDL_Scancode scancode, uint16_t mod) {
-  const bool shift = (mod & KMOD_SHIFT) != 0;
-  const bool ctrl = (mod & KMOD_CTRL) != 0;
-  const bool alt = (mod & KMOD_LALT) != 0;
-  const bool numLock = (mod & KMOD_NUM) != 0;
-
-  if (key == SDLK_F11) return {KeyAction::kToggleFullscreen, {0, 0}, 0};
-  if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-    if ((mod & KMOD_ALT) != 0) return {KeyAction::kToggleFullscreen, {0, 0}, 0};
-    return Bytes(ctrl ? 10 : 13);
-  }
-  // AltGr (reported as Ctrl+Alt on some systems) types characters.
-  if (ctrl && alt) return {};
-
-  if (key >= SDLK_F1 && key <= SDLK_F10) {
-    const int k = key - SDLK_F1;
-    return Extended(static_cast<uint8_t>((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + k));
-  }
-  if (key == SDLK_F12) return Extended(alt ? 140 : ctrl ? 138 : shift ? 136 : 134);
-
-  for (const CursorKey& c : kCursorKeys) {
-    if (key == c.key || (key == c.keypad && !numLock)) return Extended(ctrl ? c.ctrl : c.plain);
-  }
-
-  switch (key) {
-    case SDLK_ESCAPE:
-      return Bytes(27);
-    case SDLK_BACKSPACE:
-      return Bytes(ctrl ? 127 : 8);
-    case SDLK_TAB:
-      return shift ? Extended(15) : Bytes(9);
-    default:
-      break;
-  }
-
-  if (alt) {
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-      return Extended(kLetterScan[scancode - SDL_SCANCODE_A]);
-    }
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-      return Extended(static_cast<uint8_t>(120 + (scancode - SDL_SCANCODE_1)));
-    }
-    if (scancode == SDL_SCANCODE_MINUS) return Extended(130);
-    if (scancode == SDL_SCANCODE_EQUALS) return Extended(131);
-    return {};
-  }
-  if (ctrl) {
-    if (key >= SDLK_a && key <= SDLK_z) return Bytes(static_cast<uint8_t>(key - SDLK_a + 1));
-    if (key == SDLK_LEFTBRACKET) return Bytes(27);
-    if (key == SDLK_BACKSLASH) return Bytes(28);
-    if (key == SDLK_RIGHTBRACKET) return Bytes(29);
-  }
-  return {};
-}
-
-void ButtonQueue::Push(bool down) {
-  if (down == Latest()) return;
-  if (pending >= kMaxPending) pending -= 2;
-  ++pending;
-}
-
-bool ButtonQueue::Query() {
-  if (pending > 0) {
-    reported = !reported;
-    --pending;
-  }
-  return reported;
 }
