@@ -4,7 +4,7 @@
 # Usage: tests/monkey_ci.sh [build dir]    (default build/asan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-monkey="${1:-build/asan}/tools/gomoku20-monkey"
+monkey="${1:-build/asan}/tests/gomoku20-monkey"
 if [[ ! -x "$monkey" ]]; then
   echo "monkey_ci: $monkey not built" >&2
   exit 2

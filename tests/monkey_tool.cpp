@@ -8,14 +8,14 @@
 // shrinks the script and prints the shortest one that still fails; exit code 1. With
 // --print-script the script of every run is printed as well. --replay plays a saved script
 // under the same checks.
-#include "support/monkey.h"
-
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "support/monkey.h"
 
 namespace {
 
