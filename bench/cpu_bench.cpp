@@ -2,6 +2,7 @@
 // plain read of the cells a scan visits, in the same order (the floor of any scan).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <random>
 
@@ -21,7 +22,7 @@ struct MidGame {
 MidGame MakeMidGame() {
   MidGame g;
   std::mt19937 rng(2024);
-  ResetCpuState();
+  static CpuState cpu;
   for (int move = 0; move < 30; ++move) {
     Cell x{};
     do {
@@ -30,7 +31,7 @@ MidGame MakeMidGame() {
     g.board.at(x.column, x.row) = kCellX;
     g.lastX = x;
     if (move == 29) break;  // leave the board just after the player's X
-    PlayComputerTurn(g.board, x);
+    PlayComputerTurn(g.board, x, cpu);
   }
   return g;
 }
@@ -42,31 +43,45 @@ const MidGame& Game() {
 
 void BM_ScanRuns(benchmark::State& state) {
   const Board& board = Game().board;
+  static CpuState cpu;
   for (auto _ : state) {
-    ScanRuns(board, kCellX, kCellO, 1);
-    benchmark::DoNotOptimize(gCpu.tables[1].count);
+    ScanRuns(board, Side::kPlayer, cpu);
+    benchmark::DoNotOptimize(cpu.player.table.count);
     benchmark::ClobberMemory();
   }
-  state.counters["records"] = gCpu.tables[1].count;
+  state.counters["records"] = cpu.player.table.count;
 }
 BENCHMARK(BM_ScanRuns);
 
 void BM_ComputerChoice(benchmark::State& state) {
   const MidGame& g = Game();
+  static CpuState cpu;
   for (auto _ : state) {
     Board board = g.board;
     benchmark::DoNotOptimize(board);
-    const TurnResult result = PlayComputerTurn(board, g.lastX);
+    const TurnResult result = PlayComputerTurn(board, g.lastX, cpu);
     benchmark::DoNotOptimize(result);
   }
 }
 BENCHMARK(BM_ComputerChoice);
 
+// The cells a scan visits, as byte offsets into a Board (cells[column][row] is at
+// column * 21 + row), so that the pass below does nothing but read them.
+constexpr std::array<uint16_t, kScanCellCount> MakeScanOffsets() {
+  std::array<uint16_t, kScanCellCount> offsets{};
+  for (int i = 0; i < kScanCellCount; ++i)
+    offsets[i] = uint16_t(kScanCells[i].column * (kBoardSize + 1) + kScanCells[i].row);
+  return offsets;
+}
+constexpr std::array<uint16_t, kScanCellCount> kScanOffsets = MakeScanOffsets();
+static_assert(sizeof(Board) == (kBoardSize + 1) * (kBoardSize + 1));
+
 void BM_RawPass(benchmark::State& state) {
   const Board& board = Game().board;
+  const uint8_t* const cells = &board.cells[0][0];
   for (auto _ : state) {
     unsigned sum = 0;
-    for (const uint16_t offset : kScanOffsets) sum += CellAtOffset(board, offset);
+    for (const uint16_t offset : kScanOffsets) sum += cells[offset];
     benchmark::DoNotOptimize(sum);
     benchmark::ClobberMemory();
   }

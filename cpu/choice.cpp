@@ -16,10 +16,6 @@ Cell GapCell(const RunRecord& r) { return {r.gapX, r.gapY}; }
 // Cells match when both column and row are equal.
 bool Same(Cell a, Cell b) { return a.column == b.column && a.row == b.row; }
 
-const RunTable* TableOf(int side) {
-  return (side == 1 || side == 2) ? &gCpu.tables[side] : nullptr;
-}
-
 int ClampCount(int count) {
   if (count < 0) return 0;
   return count > kMaxRuns ? kMaxRuns : count;
@@ -27,11 +23,10 @@ int ClampCount(int count) {
 
 }  // namespace
 
-RunRecord BestRun(int count, int side) {
-  const RunTable* table = TableOf(side);
+RunRecord BestRun(const CpuState& cpu, Side side, int count) {
   count = ClampCount(count);
-  if (count == 0 || table == nullptr) return RunRecord{};
-  const RunRecord* rec = table->records;
+  if (count == 0) return RunRecord{};
+  const RunRecord* rec = cpu.of(side).table.records;
   RunRecord best = rec[1];
   for (int i = 2; i <= count; ++i) {
     if (rec[i].length > best.length && rec[i].blockedEnds != 2) best = rec[i];
@@ -40,17 +35,15 @@ RunRecord BestRun(int count, int side) {
   return best;
 }
 
-bool HasWinningRun(int side) {
-  if (side != 1 && side != 2) return false;
-  return gCpu.longestUnbroken[side] >= 5;
+bool HasWinningRun(const CpuState& cpu, Side side) {
+  return cpu.of(side).longestUnbroken >= 5;
 }
 
-Cell FindForkCell(int side) {
-  const RunTable* table = TableOf(side);
+Cell FindForkCell(const CpuState& cpu, Side side) {
+  const RunTable& table = cpu.of(side).table;
   Cell result{0, 0};
-  if (table == nullptr) return result;
-  const int count = ClampCount(table->count);
-  const RunRecord* rec = table->records;
+  const int count = ClampCount(table.count);
+  const RunRecord* rec = table.records;
   auto isCandidate = [](const RunRecord& r) { return r.length == 2 && r.blockedEnds == 0; };
   for (int i = 1; i <= count; ++i) {
     if (!isCandidate(rec[i])) continue;
@@ -87,13 +80,13 @@ Cell NearestFreeCell(const Board& board, Cell from) {
   return best;
 }
 
-TurnChoice ChooseComputerMove(const Board& board, Cell lastX) {
+TurnChoice ChooseComputerMove(const Board& board, Cell lastX, CpuState& cpu) {
   TurnChoice t{};
-  ScanRuns(board, kCellX, kCellO, 1);
-  ScanRuns(board, kCellO, kCellX, 2);
+  ScanRuns(board, Side::kPlayer, cpu);
+  ScanRuns(board, Side::kComputer, cpu);
 
-  t.playerBest = BestRun(gCpu.tables[1].count, 1);
-  t.cpuBest = BestRun(gCpu.tables[2].count, 2);
+  t.playerBest = BestRun(cpu, Side::kPlayer, cpu.player.table.count);
+  t.cpuBest = BestRun(cpu, Side::kComputer, cpu.computer.table.count);
   const RunRecord& pb = t.playerBest;
   const RunRecord& cb = t.cpuBest;
 
@@ -101,7 +94,7 @@ TurnChoice ChooseComputerMove(const Board& board, Cell lastX) {
   if (pb.length > cb.length) t.chosen = pb;
   if (pb.length == cb.length) {
     t.chosen = cb;
-    if (gCpu.tables[2].count == 0) t.chosen = pb;
+    if (cpu.computer.table.count == 0) t.chosen = pb;
   }
   if (pb.length < cb.length) t.chosen = cb;
   if (pb.length == 3 && pb.blockedEnds == 1 && pb.hasGap == 0) t.chosen = cb;
@@ -111,8 +104,8 @@ TurnChoice ChooseComputerMove(const Board& board, Cell lastX) {
   t.target = OpenCell(t.chosen);
   if (t.chosen.hasGap == 1) t.target = GapCell(t.chosen);
 
-  t.playerFork = FindForkCell(1);
-  t.cpuFork = FindForkCell(2);
+  t.playerFork = FindForkCell(cpu, Side::kPlayer);
+  t.cpuFork = FindForkCell(cpu, Side::kComputer);
 
   bool useFork = t.chosen.length < 4;
   if (pb.length == 3 && pb.blockedEnds == 0 && !t.playerFork.none()) useFork = false;
@@ -130,17 +123,17 @@ TurnChoice ChooseComputerMove(const Board& board, Cell lastX) {
   return t;
 }
 
-TurnResult FinishComputerTurn(Board& board, const TurnChoice& choice) {
+TurnResult FinishComputerTurn(Board& board, const TurnChoice& choice, CpuState& cpu) {
   TurnResult result{choice, false, false};
   if (!choice.target.none()) board.at(choice.target.column, choice.target.row) = kCellO;
-  ScanRuns(board, kCellO, kCellX, 2);
-  result.playerWins = HasWinningRun(1);
-  result.cpuWins = HasWinningRun(2);
+  ScanRuns(board, Side::kComputer, cpu);
+  result.playerWins = HasWinningRun(cpu, Side::kPlayer);
+  result.cpuWins = HasWinningRun(cpu, Side::kComputer);
   return result;
 }
 
-TurnResult PlayComputerTurn(Board& board, Cell lastX) {
-  return FinishComputerTurn(board, ChooseComputerMove(board, lastX));
+TurnResult PlayComputerTurn(Board& board, Cell lastX, CpuState& cpu) {
+  return FinishComputerTurn(board, ChooseComputerMove(board, lastX, cpu), cpu);
 }
 
 bool BoardHasFive(const Board& board, uint8_t value) {

@@ -18,9 +18,6 @@ void ResetCpuState() {
 
 namespace {
 
-// Where the records go when the side selects no table.
-RunTable gDiscard;
-
 // Writes the cell with index `i` in kScanCells, or none for -1.
 inline void SetCell(uint8_t& x, uint8_t& y, int i) {
   const Cell c = i < 0 ? Cell{0, 0} : kScanCells[i];
@@ -158,7 +155,7 @@ inline uint64_t RotateHalves(uint64_t x, int s) {
 }
 
 // Fills every word of `masks` from the board.
-void BuildLineMasks(const Board& board, uint8_t own, uint8_t other, LineMasks& masks) {
+void BuildLineMasks(const Board& board, CellState own, CellState other, LineMasks& masks) {
   Lanes* const w = masks.words;
   uint64_t columns[32] = {};
   for (int c = 1; c <= kBoardSize; ++c) {
@@ -198,9 +195,9 @@ void BuildLineMasks(const Board& board, uint8_t own, uint8_t other, LineMasks& m
 // exactly when its predecessor on the line is own, so the candidates of a line are
 // free & ~(own << 1), and lastFree at a close is the highest candidate below the closing
 // cell, or the value carried from the earlier lines.
-void ScanRuns(const Board& board, uint8_t own, uint8_t other, uint8_t side) {
-  RunTable& table = (side == 1 || side == 2) ? gCpu.tables[side] : gDiscard;
-  RunRecord* const records = table.records;
+void ScanRuns(const Board& board, Side side, CpuState& cpu) {
+  SideScan& scan = cpu.of(side);
+  RunRecord* const records = scan.table.records;
 
   int count = 0;
   int longest = 0;    // longest unbroken part of any run, for the win test
@@ -208,7 +205,7 @@ void ScanRuns(const Board& board, uint8_t own, uint8_t other, uint8_t side) {
   int gapCell = -1;   // likewise
 
   LineMasks masks;
-  BuildLineMasks(board, own, other, masks);
+  BuildLineMasks(board, OwnCell(side), OtherCell(side), masks);
 
   int base = 0;  // index in kScanCells of the line's first cell
   for (int li = 0; li < kScanLineCount; ++li) {
@@ -324,6 +321,6 @@ void ScanRuns(const Board& board, uint8_t own, uint8_t other, uint8_t side) {
     base += lineLen;
   }
 
-  table.count = int16_t(count);
-  if (&table != &gDiscard) gCpu.longestUnbroken[side] = uint8_t(longest);
+  scan.table.count = int16_t(count);
+  scan.longestUnbroken = uint8_t(longest);
 }

@@ -34,27 +34,32 @@ struct RunTable {
   int16_t count;                    // valid records are 1..count
 };
 
-// Sides: 1 = the player (X), 2 = the computer (O). Index 0 is unused.
+// What one scan of a side leaves behind.
+struct SideScan {
+  RunTable table;
+  // For the win test: the longest unbroken group of the side's marks along any line.
+  uint8_t longestUnbroken;
+};
+
+// The opponent's state: the latest scan of each side. Every function of the opponent works
+// on the state it is given; the game keeps its one instance in gCpu.
 struct CpuState {
-  RunTable tables[3];
-  // The win test: for each side, the longest unbroken group of its marks along any line,
-  // as seen by the side's latest scan.
-  uint8_t longestUnbroken[3];
+  SideScan player;
+  SideScan computer;
+
+  SideScan& of(Side side) { return side == Side::kPlayer ? player : computer; }
+  const SideScan& of(Side side) const { return side == Side::kPlayer ? player : computer; }
 };
 
 extern CpuState gCpu;
 
-// Empties both tables and the win-test state.
+// Empties both tables and the win-test state of gCpu.
 void ResetCpuState();
 
-// Rebuilds the run table of `side` from the board: `own` and `other` are cell values
-// (ScanRuns(30, 20, 1) for the player, ScanRuns(20, 30, 2) for the computer). With a side
-// other than 1 or 2 the scan runs and nothing changes.
-// Every cell holds kEmpty, own or other.
-void ScanRuns(const Board& board, uint8_t own, uint8_t other, uint8_t side);
+// Rebuilds the scan of `side` in `cpu` from the board. Every cell holds kEmpty, kCellO or
+// kCellX.
+void ScanRuns(const Board& board, Side side, CpuState& cpu);
 
-// The same scan walked one cell at a time through a line buffer, into `table`,
-// with the longest unbroken part of any run into `longestUnbroken`. It is the reference
-// that ScanRuns is checked against; the game does not use it.
-void ScanRunsStepByStep(const Board& board, uint8_t own, uint8_t other, RunTable& table,
-                        uint8_t& longestUnbroken);
+// The same scan walked one cell at a time through a line buffer, into `out`. It is the
+// reference that ScanRuns is checked against; the game does not use it.
+void ScanRunsStepByStep(const Board& board, Side side, SideScan& out);

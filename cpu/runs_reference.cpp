@@ -13,9 +13,9 @@ inline void SetCell(uint8_t& x, uint8_t& y, Cell c) {
 
 }  // namespace
 
-void ScanRunsStepByStep(const Board& board, uint8_t own, uint8_t other, RunTable& table,
-                        uint8_t& longestUnbroken) {
-  RunRecord* const records = table.records;
+void ScanRunsStepByStep(const Board& board, Side side, SideScan& out) {
+  const uint8_t own = OwnCell(side), other = OtherCell(side);
+  RunRecord* const records = out.table.records;
 
   int count = 0;
   int longest = 0;  // longest unbroken part of any run, for the win test
@@ -140,6 +140,6 @@ void ScanRunsStepByStep(const Board& board, uint8_t own, uint8_t other, RunTable
     }
   }
 
-  table.count = int16_t(count);
-  longestUnbroken = uint8_t(longest);
+  out.table.count = int16_t(count);
+  out.longestUnbroken = uint8_t(longest);
 }

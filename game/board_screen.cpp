@@ -67,17 +67,17 @@ void DrawScoreLine() {
   DrawCenteredLabel(320, 21, 14, score, true);
 }
 
-void DrawMark(uint8_t column, uint8_t row, uint8_t kind) {
+void DrawMark(uint8_t column, uint8_t row, MarkKind kind) {
   if (column >= kBoardSize || row >= kBoardSize) return;  // no such cell
   const int x = gGame.originX + 20 * column;
   const int y = gGame.originY + 20 * row;
   MouseHide();
-  if (kind == kMarkO) {
+  if (kind == MarkKind::kO) {
     SetColor(gGame.oColour);
     gGame.board.at(column + 1, row + 1) = kCellO;
     Circle(x + 10, y + 10, 8);
     Circle(x + 10, y + 10, 7);
-  } else if (kind == kMarkX) {
+  } else if (kind == MarkKind::kX) {
     SetColor(gGame.xColour);
     gGame.board.at(column + 1, row + 1) = kCellX;
     Line(x + 2, y + 2, x + 18, y + 18);

@@ -11,14 +11,14 @@ void ComputerTurn() {
   CountComputerReply();
   const Cell lastX{static_cast<uint8_t>(gGame.currentColumn + 1),
                    static_cast<uint8_t>(gGame.currentRow + 1)};
-  const TurnChoice choice = ChooseComputerMove(gGame.board, lastX);
-  if (!choice.target.none()) {
-    gGame.currentColumn = static_cast<int16_t>(choice.target.column - 1);
-    gGame.currentRow = static_cast<int16_t>(choice.target.row - 1);
-    DrawMark(static_cast<uint8_t>(choice.target.column - 1),
-             static_cast<uint8_t>(choice.target.row - 1), kMarkO);
+  const TurnResult turn = PlayComputerTurn(gGame.board, lastX, gCpu);
+  const Cell o = turn.choice.target;
+  if (!o.none()) {
+    // The turn has put the O on the board; DrawMark shows it.
+    gGame.currentColumn = static_cast<int16_t>(o.column - 1);
+    gGame.currentRow = static_cast<int16_t>(o.row - 1);
+    DrawMark(static_cast<uint8_t>(o.column - 1), static_cast<uint8_t>(o.row - 1), MarkKind::kO);
   }
-  ScanRuns(gGame.board, kCellO, kCellX, 2);
-  if (HasWinningRun(1)) PlayerWon();
-  if (HasWinningRun(2)) ComputerWon();
+  if (turn.playerWins) PlayerWon();
+  if (turn.cpuWins) ComputerWon();
 }

@@ -79,6 +79,6 @@ void KeyboardMove() {
   }
   gGame.currentColumn = static_cast<int16_t>(x - 1);
   gGame.currentRow = static_cast<int16_t>(y - 1);
-  DrawMark(static_cast<uint8_t>(x - 1), static_cast<uint8_t>(y - 1), kMarkX);
+  DrawMark(static_cast<uint8_t>(x - 1), static_cast<uint8_t>(y - 1), MarkKind::kX);
   ComputerTurn();
 }

@@ -20,7 +20,7 @@ bool BoardClick() {
   gGame.currentColumn = static_cast<int16_t>(column);
   gGame.currentRow = static_cast<int16_t>(row);
   if (gGame.board.at(column + 1, row + 1) != kEmpty) return true;
-  DrawMark(static_cast<uint8_t>(column), static_cast<uint8_t>(row), kMarkX);
+  DrawMark(static_cast<uint8_t>(column), static_cast<uint8_t>(row), MarkKind::kX);
   ComputerTurn();
   return false;
 }

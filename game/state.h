@@ -7,9 +7,8 @@
 #include "cpu/board.h"
 #include "toolkit/text.h"
 
-// Mark kinds for DrawMark (not the side numbering of the run tables).
-inline constexpr uint8_t kMarkO = 1;
-inline constexpr uint8_t kMarkX = 2;
+// The mark DrawMark stores and draws.
+enum class MarkKind : uint8_t { kO = 1, kX = 2 };
 
 inline constexpr int16_t kOriginX = 180;
 inline constexpr int16_t kOriginY = 45;

@@ -35,8 +35,12 @@ void ExpectRecord(const RunRecord& got, const RunRecord& want) {
   EXPECT_EQ(got.edgeCells, want.edgeCells);
 }
 
-void SetTable(int side, std::vector<RunRecord> records) {
-  RunTable& t = gCpu.tables[side];
+// The state every test of this file works on.
+CpuState gState;
+
+void SetTable(Side side, std::vector<RunRecord> records) {
+  gState = CpuState{};
+  RunTable& t = gState.of(side).table;
   t.count = int16_t(records.size());
   for (size_t i = 0; i < records.size(); ++i) t.records[i + 1] = records[i];
 }
@@ -65,9 +69,8 @@ TEST(BestRun, Table) {
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
-    ResetCpuState();
-    SetTable(2, tc.table);
-    const RunRecord got = BestRun(tc.count, 2);
+    SetTable(Side::kComputer, tc.table);
+    const RunRecord got = BestRun(gState, Side::kComputer, tc.count);
     ExpectRecord(got, tc.expectIndex == 0 ? RunRecord{} : tc.table[tc.expectIndex - 1]);
   }
 }
@@ -97,9 +100,8 @@ TEST(FindForkCell, Table) {
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
-    ResetCpuState();
-    SetTable(1, tc.table);
-    EXPECT_EQ(FindForkCell(1), tc.expect);
+    SetTable(Side::kPlayer, tc.table);
+    EXPECT_EQ(FindForkCell(gState, Side::kPlayer), tc.expect);
   }
 }
 
@@ -165,8 +167,7 @@ TEST(ChooseComputerMove, Table) {
     Board board{};
     for (Cell c : tc.xs) board.at(c.column, c.row) = kCellX;
     for (Cell c : tc.os) board.at(c.column, c.row) = kCellO;
-    ResetCpuState();
-    const TurnChoice t = ChooseComputerMove(board, tc.lastX);
+    const TurnChoice t = ChooseComputerMove(board, tc.lastX, gState);
     if (tc.checkBests) {
       {
         SCOPED_TRACE("playerBest");
@@ -183,7 +184,7 @@ TEST(ChooseComputerMove, Table) {
 
 TEST(ChooseComputerMove, ForkCellWhereTwoOpenTwosCross) {
   Board board = BoardWith({{10, 10}, {11, 10}, {12, 11}, {12, 12}}, {{5, 15}});
-  const TurnChoice t = ChooseComputerMove(board, {12, 12});
+  const TurnChoice t = ChooseComputerMove(board, {12, 12}, gState);
   EXPECT_EQ(t.playerFork, (Cell{12, 10}));
   EXPECT_EQ(t.cpuFork, (Cell{0, 0}));
 }
@@ -192,8 +193,7 @@ TEST(ChooseComputerMove, FirstReplyIsUpAndLeft) {
   for (int c = 3; c <= 19; ++c) {
     for (int r = 3; r <= 19; ++r) {
       Board board = BoardWith({{uint8_t(c), uint8_t(r)}});
-      ResetCpuState();
-      const TurnChoice t = ChooseComputerMove(board, {uint8_t(c), uint8_t(r)});
+        const TurnChoice t = ChooseComputerMove(board, {uint8_t(c), uint8_t(r)}, gState);
       EXPECT_EQ(t.target, (Cell{uint8_t(c - 1), uint8_t(r - 1)})) << c << "," << r;
     }
   }
@@ -205,8 +205,7 @@ TEST(ChooseComputerMove, FallbackAfterADoublyBlockedRecord) {
   // X (15, 19), O (14, 18), then X (16, 20): the player's first record is a two blocked by
   // the O and the board's edge, with no open cell.
   Board board = BoardWith({{15, 19}, {16, 20}}, {{14, 18}});
-  ResetCpuState();
-  const TurnChoice t = ChooseComputerMove(board, {16, 20});
+  const TurnChoice t = ChooseComputerMove(board, {16, 20}, gState);
   ExpectRecord(t.chosen, R(2, 2, 0, 0, 0, 0, 0, 0, 0, 0));
   EXPECT_EQ(t.target, (Cell{15, 20}));
 }
@@ -268,11 +267,11 @@ TEST(HasWinningRun, MarksNextToEachOther) {
     SCOPED_TRACE(tc.name);
     Board board{};
     PutRow(board, 10, tc.row10);
-    ResetCpuState();
-    ScanRuns(board, kCellX, kCellO, 1);
-    EXPECT_EQ(HasWinningRun(1), tc.wins);
+    gState = CpuState{};
+    ScanRuns(board, Side::kPlayer, gState);
+    EXPECT_EQ(HasWinningRun(gState, Side::kPlayer), tc.wins);
     EXPECT_EQ(BoardHasFive(board, kCellX), tc.wins);
-    EXPECT_FALSE(HasWinningRun(2));
+    EXPECT_FALSE(HasWinningRun(gState, Side::kComputer));
   }
 }
 
@@ -280,15 +279,15 @@ TEST(HasWinningRun, TheRecordsStayAsScanned) {
   // The mended win test changes no record: "O X X X . X X O" still gives length 5, hasGap 0.
   Board board{};
   PutRow(board, 10, "O X X X . X X O");
-  ResetCpuState();
-  ScanRuns(board, kCellX, kCellO, 1);
-  const RunTable& t = gCpu.tables[1];
+  gState = CpuState{};
+  ScanRuns(board, Side::kPlayer, gState);
+  const RunTable& t = gState.player.table;
   bool found = false;
   for (int i = 1; i <= t.count; ++i)
     if (t.records[i].length == 5 && t.records[i].hasGap == 0 && t.records[i].blockedEnds == 2)
       found = true;
   EXPECT_TRUE(found);
-  EXPECT_FALSE(HasWinningRun(1));
+  EXPECT_FALSE(HasWinningRun(gState, Side::kPlayer));
 }
 
 TEST(HasWinningRun, EveryDirection) {
@@ -302,10 +301,10 @@ TEST(HasWinningRun, EveryDirection) {
   for (const auto& cells : lines) {
     Board board{};
     for (Cell c : cells) board.at(c.column, c.row) = kCellO;
-    ResetCpuState();
-    ScanRuns(board, kCellO, kCellX, 2);
-    EXPECT_TRUE(HasWinningRun(2));
-    EXPECT_FALSE(HasWinningRun(1));
+    gState = CpuState{};
+    ScanRuns(board, Side::kComputer, gState);
+    EXPECT_TRUE(HasWinningRun(gState, Side::kComputer));
+    EXPECT_FALSE(HasWinningRun(gState, Side::kPlayer));
   }
 }
 
@@ -319,10 +318,12 @@ TEST(HasWinningRun, AgreesWithTheBoardOnRandomBoards) {
         const int roll = int(rng() % 100);
         if (roll < density) board.at(c, r) = (rng() % 2) ? kCellX : kCellO;
       }
-    ScanRuns(board, kCellX, kCellO, 1);
-    ScanRuns(board, kCellO, kCellX, 2);
-    ASSERT_EQ(HasWinningRun(1), BoardHasFive(board, kCellX)) << BoardAsText(board);
-    ASSERT_EQ(HasWinningRun(2), BoardHasFive(board, kCellO)) << BoardAsText(board);
+    ScanRuns(board, Side::kPlayer, gState);
+    ScanRuns(board, Side::kComputer, gState);
+    ASSERT_EQ(HasWinningRun(gState, Side::kPlayer), BoardHasFive(board, kCellX))
+        << BoardAsText(board);
+    ASSERT_EQ(HasWinningRun(gState, Side::kComputer), BoardHasFive(board, kCellO))
+        << BoardAsText(board);
   }
 }
 
@@ -355,8 +356,7 @@ TEST(PlayComputerTurn, PlacesTheOAndTestsBothSides) {
     Board board{};
     for (Cell c : tc.xs) board.at(c.column, c.row) = kCellX;
     for (Cell c : tc.os) board.at(c.column, c.row) = kCellO;
-    ResetCpuState();
-    const TurnResult res = PlayComputerTurn(board, tc.lastX);
+    const TurnResult res = PlayComputerTurn(board, tc.lastX, gState);
     EXPECT_EQ(res.choice.target, tc.target);
     EXPECT_EQ(board.at(tc.target.column, tc.target.row), kCellO);
     EXPECT_EQ(res.playerWins, tc.playerWins);
@@ -366,12 +366,12 @@ TEST(PlayComputerTurn, PlacesTheOAndTestsBothSides) {
 
 TEST(PlayComputerTurn, RescansTheComputerSide) {
   Board board = BoardWith({{10, 10}});
-  ResetCpuState();
-  PlayComputerTurn(board, {10, 10});
+  gState = CpuState{};
+  PlayComputerTurn(board, {10, 10}, gState);
   // The computer's table now holds the O at (9, 9); the player's still holds the X alone.
-  EXPECT_EQ(gCpu.tables[2].count, 4);
-  EXPECT_EQ(gCpu.tables[1].count, 4);
-  EXPECT_EQ(gCpu.tables[2].records[1].blockedEnds, 1);  // O (9, 9) then X (10, 10)
+  EXPECT_EQ(gState.computer.table.count, 4);
+  EXPECT_EQ(gState.player.table.count, 4);
+  EXPECT_EQ(gState.computer.table.records[1].blockedEnds, 1);  // O (9, 9) then X (10, 10)
 }
 
 TEST(PlayComputerTurn, FullBoardPlacesNothing) {
@@ -379,7 +379,7 @@ TEST(PlayComputerTurn, FullBoardPlacesNothing) {
   for (int c = 1; c <= kBoardSize; ++c)
     for (int r = 1; r <= kBoardSize; ++r) board.at(c, r) = ((c / 2 + r) % 2) ? kCellX : kCellO;
   const Board before = board;
-  const TurnResult res = PlayComputerTurn(board, {10, 10});
+  const TurnResult res = PlayComputerTurn(board, {10, 10}, gState);
   EXPECT_TRUE(res.choice.target.none());
   EXPECT_EQ(BoardAsText(board), BoardAsText(before));
 }
@@ -390,17 +390,16 @@ TEST(PlayComputerTurn, AGameAlwaysGetsAFreeCell) {
   std::mt19937 rng(3);
   for (int game = 0; game < 200; ++game) {
     Board board{};
-    ResetCpuState();
     for (int move = 0; move < 200; ++move) {
       Cell x{};
       do {
         x = {uint8_t(1 + rng() % 20), uint8_t(1 + rng() % 20)};
       } while (board.at(x.column, x.row) != kEmpty);
       board.at(x.column, x.row) = kCellX;
-      const TurnChoice t = ChooseComputerMove(board, x);
+      const TurnChoice t = ChooseComputerMove(board, x, gState);
       ASSERT_FALSE(t.target.none());
       ASSERT_EQ(board.at(t.target.column, t.target.row), kEmpty) << BoardAsText(board);
-      const TurnResult res = FinishComputerTurn(board, t);
+      const TurnResult res = FinishComputerTurn(board, t, gState);
       ASSERT_EQ(res.playerWins, BoardHasFive(board, kCellX));
       ASSERT_EQ(res.cpuWins, BoardHasFive(board, kCellO));
       if (res.playerWins || res.cpuWins) break;

@@ -28,15 +28,17 @@ namespace {
 // {length, blockedEnds, openX, openY, afterX, afterY, gapX, gapY, hasGap, edgeCells}
 using R = RunRecord;
 
-std::vector<RunRecord> Records(int side) {
-  const RunTable& t = gCpu.tables[side];
+std::vector<RunRecord> Records(const SideScan& scan) {
+  const RunTable& t = scan.table;
   return std::vector<RunRecord>(t.records + 1, t.records + 1 + t.count);
 }
 
+CpuState gState;
+
 std::vector<RunRecord> ScanPlayer(const Board& board) {
-  ResetCpuState();
-  ScanRuns(board, kCellX, kCellO, 1);
-  return Records(1);
+  gState = CpuState{};
+  ScanRuns(board, Side::kPlayer, gState);
+  return Records(gState.player);
 }
 
 int CountMarks(const Board& board, uint8_t value) {
@@ -70,8 +72,8 @@ TEST(ScanRuns, LineOrder) {
 TEST(ScanRuns, EmptyBoardGivesNoRecords) {
   Board board{};
   EXPECT_TRUE(ScanPlayer(board).empty());
-  ScanRuns(board, kCellO, kCellX, 2);
-  EXPECT_EQ(gCpu.tables[2].count, 0);
+  ScanRuns(board, Side::kComputer, gState);
+  EXPECT_EQ(gState.computer.table.count, 0);
 }
 
 struct WholeTableCase {
@@ -155,31 +157,19 @@ TEST(ScanRuns, RunReachingTheEndOfAShortDiagonal) {
   EXPECT_EQ(records[0], twos[0]);  // that line comes first of all lines holding an X
 }
 
-TEST(ScanRuns, ComputerSideUsesItsOwnTable) {
-  Board board = BoardWith({{10, 10}}, {{5, 5}});
-  ResetCpuState();
-  ScanRuns(board, kCellX, kCellO, 1);
-  ScanRuns(board, kCellO, kCellX, 2);
-  ASSERT_EQ(gCpu.tables[1].count, 4);
-  ASSERT_EQ(gCpu.tables[2].count, 4);
-  EXPECT_EQ(gCpu.tables[2].records[1], (R{1, 0, 4, 4, 6, 6, 0, 0, 0, 0}));
-  EXPECT_EQ(gCpu.tables[1].records[1], (R{1, 0, 9, 9, 11, 11, 0, 0, 0, 0}));
-}
-
-TEST(ScanRuns, OtherSideNumbersChangeNoTable) {
-  Board board = BoardWith({{10, 10}});
-  ResetCpuState();
-  ScanRuns(board, kCellX, kCellO, 1);
-  const std::vector<RunRecord> before = Records(1);
-  const uint8_t longest = gCpu.longestUnbroken[1];
-  Board other = BoardWith({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
-  for (uint8_t side : {0, 3, 255}) {
-    ScanRuns(other, kCellX, kCellO, side);
-    EXPECT_EQ(Records(1), before);
-    EXPECT_EQ(gCpu.tables[2].count, 0);
-    EXPECT_EQ(gCpu.tables[0].count, 0);
-    EXPECT_EQ(gCpu.longestUnbroken[1], longest);
-  }
+TEST(ScanRuns, EachSideScansItsOwnMarksIntoItsOwnTable) {
+  Board board = BoardWith({{10, 10}}, {{5, 5}, {6, 5}});
+  CpuState cpu{};
+  ScanRuns(board, Side::kPlayer, cpu);
+  const std::vector<RunRecord> player = Records(cpu.player);
+  ScanRuns(board, Side::kComputer, cpu);
+  EXPECT_EQ(Records(cpu.player), player);  // untouched by the other side's scan
+  ASSERT_EQ(cpu.player.table.count, 4);
+  ASSERT_EQ(cpu.computer.table.count, 7);
+  EXPECT_EQ(cpu.computer.table.records[1], (R{1, 0, 4, 4, 6, 6, 0, 0, 0, 0}));
+  EXPECT_EQ(cpu.player.table.records[1], (R{1, 0, 9, 9, 11, 11, 0, 0, 0, 0}));
+  EXPECT_EQ(cpu.player.longestUnbroken, 1);
+  EXPECT_EQ(cpu.computer.longestUnbroken, 2);
 }
 
 TEST(ScanRuns, FullAlternatingBoardKeepsEveryRun) {
@@ -187,9 +177,8 @@ TEST(ScanRuns, FullAlternatingBoardKeepsEveryRun) {
   Board board{};
   for (int c = 1; c <= kBoardSize; ++c)
     for (int r = 1; r <= kBoardSize; ++r) board.at(c, r) = (c + r) % 2 ? kCellX : kCellO;
-  ScanPlayer(board);
   // Diagonals are one colour each; rows and columns give 10 runs per line.
-  EXPECT_EQ(gCpu.tables[1].count, 19 + 19 + 200 + 200);
+  EXPECT_EQ(ScanPlayer(board).size(), 19u + 19 + 200 + 200);
 }
 
 TEST(ScanRuns, CrowdedBoardHasMoreThanAHundredRuns) {
@@ -210,17 +199,18 @@ namespace {
 // The scanner works a line at a time on bit masks; the reference walks the cells one by one
 // through a line buffer. Both must give the same table on any board.
 void ExpectSameAsReference(const Board& board) {
-  static RunTable reference;
-  for (int side = 1; side <= 2; ++side) {
-    const uint8_t own = side == 1 ? kCellX : kCellO, other = side == 1 ? kCellO : kCellX;
-    uint8_t longest = 0;
-    ScanRunsStepByStep(board, own, other, reference, longest);
-    ScanRuns(board, own, other, uint8_t(side));
-    const RunTable& got = gCpu.tables[side];
-    ASSERT_EQ(got.count, reference.count) << BoardAsText(board);
+  static SideScan reference;
+  static CpuState cpu;
+  for (const Side side : {Side::kPlayer, Side::kComputer}) {
+    ScanRunsStepByStep(board, side, reference);
+    ScanRuns(board, side, cpu);
+    const RunTable& got = cpu.of(side).table;
+    ASSERT_EQ(got.count, reference.table.count) << BoardAsText(board);
     for (int i = 1; i <= got.count; ++i)
-      ASSERT_EQ(got.records[i], reference.records[i]) << "record " << i << "\n" << BoardAsText(board);
-    ASSERT_EQ(gCpu.longestUnbroken[side], longest);
+      ASSERT_EQ(got.records[i], reference.table.records[i])
+          << "record " << i << "\n"
+          << BoardAsText(board);
+    ASSERT_EQ(cpu.of(side).longestUnbroken, reference.longestUnbroken);
   }
 }
 

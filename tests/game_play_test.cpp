@@ -113,12 +113,12 @@ namespace {
 // looks past it and completes its own four in row 14.
 void BothFivesInOneTurn() {
   for (auto [c, r] : {std::pair{4, 10}, {5, 10}, {7, 10}, {8, 10}, {15, 1}, {17, 1}})
-    DrawMark(static_cast<uint8_t>(c - 1), static_cast<uint8_t>(r - 1), kMarkX);
+    DrawMark(static_cast<uint8_t>(c - 1), static_cast<uint8_t>(r - 1), MarkKind::kX);
   for (auto [c, r] : {std::pair{3, 10}, {9, 10}, {3, 14}, {4, 14}, {5, 14}, {6, 14}})
-    DrawMark(static_cast<uint8_t>(c - 1), static_cast<uint8_t>(r - 1), kMarkO);
+    DrawMark(static_cast<uint8_t>(c - 1), static_cast<uint8_t>(r - 1), MarkKind::kO);
   gGame.currentColumn = 5;
   gGame.currentRow = 9;
-  DrawMark(5, 9, kMarkX);
+  DrawMark(5, 9, MarkKind::kX);
   ComputerTurn();
 }
 
@@ -157,7 +157,7 @@ void AllButTwoCellsTaken() {
     for (int r = 1; r <= kBoardSize; ++r) {
       if (r == 1 && (c == 1 || c == 3)) continue;
       DrawMark(static_cast<uint8_t>(c - 1), static_cast<uint8_t>(r - 1),
-               IsXCell(c, r) ? kMarkX : kMarkO);
+               IsXCell(c, r) ? MarkKind::kX : MarkKind::kO);
     }
 }
 

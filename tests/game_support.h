@@ -24,9 +24,10 @@ inline constexpr const char* kClickQuit = "click 74 151\n";
 inline std::vector<Board> ExpectedBoards(const std::vector<std::pair<int, int>>& moves) {
   std::vector<Board> boards;
   Board b{};
+  static CpuState cpu;
   for (auto [c, r] : moves) {
     b.at(c, r) = kCellX;
-    PlayComputerTurn(b, Cell{static_cast<uint8_t>(c), static_cast<uint8_t>(r)});
+    PlayComputerTurn(b, Cell{static_cast<uint8_t>(c), static_cast<uint8_t>(r)}, cpu);
     boards.push_back(b);
   }
   return boards;

@@ -139,7 +139,7 @@ TEST(Probe, AgreesWithTheLibrary) {
     const ToolRun run = RunTool("gomoku20-probe", input);
     ResetCpuState();
     Board copy = board;
-    const TurnResult res = PlayComputerTurn(copy, last);
+    const TurnResult res = PlayComputerTurn(copy, last, gCpu);
     EXPECT_EQ(run.exitCode, 0);
     const std::string target = std::string("\"target\":") += CellJson(res.choice.target);
     EXPECT_NE(run.out.find(target), std::string::npos);
@@ -360,7 +360,7 @@ TEST(Brain, PlaysTheGamesComputer) {
         x = {uint8_t(1 + rng() % 20), uint8_t(1 + rng() % 20)};
       } while (board.at(x.column, x.row) != kEmpty);
       board.at(x.column, x.row) = kCellX;
-      const TurnResult res = PlayComputerTurn(board, x);
+      const TurnResult res = PlayComputerTurn(board, x, gCpu);
       input += "TURN " + std::to_string(x.column - 1) + "," + std::to_string(x.row - 1) + "\n";
       want.push_back(std::to_string(res.choice.target.column - 1) + "," +
                      std::to_string(res.choice.target.row - 1));

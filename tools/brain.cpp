@@ -160,7 +160,7 @@ Cell LatestOpponentStone() {
 
 // The computer's turn, as the game plays it; the answer is the cell of its O.
 void Move() {
-  const TurnResult result = PlayComputerTurn(gBrain.board, LatestOpponentStone());
+  const TurnResult result = PlayComputerTurn(gBrain.board, LatestOpponentStone(), gCpu);
   const Cell target = result.choice.target;
   if (target.none()) {
     Answer("ERROR the board is full");

@@ -180,24 +180,20 @@ void PutCell(std::string& out, Cell c) {
   out += '[' + std::to_string(c.column) + ',' + std::to_string(c.row) + ']';
 }
 
-// The tables of the choice's scans, copied before the computer's side is scanned again.
-RunTable gPlayerTable, gCpuTable;
-
 }  // namespace
 
 int main() {
   Input in = Parse();
 
+  // The turn in its two halves, so that the tables are printed as the choice saw them,
+  // before the computer's side is scanned again.
   ResetCpuState();
-  const TurnChoice choice = ChooseComputerMove(in.board, in.lastX);
-  gPlayerTable = gCpu.tables[1];
-  gCpuTable = gCpu.tables[2];
-  const TurnResult result = FinishComputerTurn(in.board, choice);
-
+  const TurnChoice choice = ChooseComputerMove(in.board, in.lastX, gCpu);
   std::string out = "{\"tables\":{\"1\":";
-  PutTable(out, gPlayerTable);
+  PutTable(out, gCpu.player.table);
   out += ",\"2\":";
-  PutTable(out, gCpuTable);
+  PutTable(out, gCpu.computer.table);
+  const TurnResult result = FinishComputerTurn(in.board, choice, gCpu);
   out += "},\"playerBest\":";
   PutRecord(out, choice.playerBest);
   out += ",\"cpuBest\":";

@@ -12,7 +12,8 @@
 
 namespace {
 
-RunTable gReference;
+CpuState gState;
+SideScan gReference;
 
 bool SameTable(const RunTable& a, const RunTable& b) {
   if (a.count != b.count) return false;
@@ -48,15 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Cell lastX{uint8_t(size > n ? 1 + data[n] % kBoardSize : 10),
                    uint8_t(size > n + 1 ? 1 + data[n + 1] % kBoardSize : 10)};
 
-  ResetCpuState();
-  const TurnChoice choice = ChooseComputerMove(board, lastX);
+  const TurnChoice choice = ChooseComputerMove(board, lastX, gState);
 
   // The two scans of the turn equal the reference walk.
-  uint8_t longest = 0;
-  ScanRunsStepByStep(board, kCellX, kCellO, gReference, longest);
-  Check(SameTable(gCpu.tables[1], gReference) && longest == gCpu.longestUnbroken[1]);
-  ScanRunsStepByStep(board, kCellO, kCellX, gReference, longest);
-  Check(SameTable(gCpu.tables[2], gReference) && longest == gCpu.longestUnbroken[2]);
+  for (const Side side : {Side::kPlayer, Side::kComputer}) {
+    ScanRunsStepByStep(board, side, gReference);
+    const SideScan& scan = gState.of(side);
+    Check(SameTable(scan.table, gReference.table) &&
+          scan.longestUnbroken == gReference.longestUnbroken);
+  }
 
   // The target is a free cell of the board whenever there is one.
   if (anyFree) {
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(choice.target.none());
   }
 
-  const TurnResult result = FinishComputerTurn(board, choice);
+  const TurnResult result = FinishComputerTurn(board, choice, gState);
   Check(result.playerWins == BoardHasFive(board, kCellX));
   Check(result.cpuWins == BoardHasFive(board, kCellO));
   return 0;

@@ -776,14 +776,14 @@ Cell ChooseCell(const Board& board, Style style) {
       if (i < limit - 4 || g.Chance(10)) candidates.push_back(ranked[i].second);
     }
   }
-  const CpuState saved = gCpu;
+  static CpuState scratch;  // the trial turns leave the game's own state alone
   Cell best = candidates.front();
   double bestScore = -1e18;
   for (const Cell& c : candidates) {
     Board b = board;
     b.at(c.column, c.row) = kCellX;
     const bool xFive = BoardHasFive(b, kCellX);
-    PlayComputerTurn(b, c);
+    PlayComputerTurn(b, c, scratch);
     const bool oFive = BoardHasFive(b, kCellO);
     double score = 0;
     const double tx = static_cast<double>(Threat(b, kCellX, kCellO));
@@ -807,7 +807,6 @@ Cell ChooseCell(const Board& board, Style style) {
     score += static_cast<double>(g.Below(1000)) * (style == kToFullBoard ? 0.01 : 1.0);
     if (score > bestScore) bestScore = score, best = c;
   }
-  gCpu = saved;
   return best;
 }
 
