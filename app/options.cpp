@@ -70,5 +70,5 @@ std::string HelpText() {
          "  --version            show the version and exit\n"
          "\n"
          "Exit status: 0 after the game is ended, 1 when no screen could be opened,\n"
-         "2 for a bad command line, 203 when memory runs out.\n";
+         "2 for a bad command line or a bad script, 203 when memory runs out.\n";
 }
