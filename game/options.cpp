@@ -18,7 +18,7 @@ constexpr int kXSwatch = 8;
 constexpr int kOkButton = 9;
 
 // The button a key stands for, or 0 for a key outside the table.
-int ButtonForKey(uint8_t c) {
+uint8_t ButtonForKey(uint8_t c) {
   switch (c) {
     case 13:
       return kOkButton;
@@ -83,14 +83,10 @@ void OptionsPanel() {
     if (!MouseLeftDown() && !KeyWaiting()) continue;
     const int16_t px = MouseX();
     const int16_t py = MouseY();
-    PanelClick(px, py);
-    if (KeyWaiting()) {
-      const uint8_t c = ReadChar();
-      gPanels.click.panel = kOptionsPanel;
-      if (const int b = ButtonForKey(c); b != 0) gPanels.click.button = static_cast<uint8_t>(b);
-    }
-    if (gPanels.click.panel != kOptionsPanel) continue;
-    switch (gPanels.click.button) {
+    ClickResult click = PanelClick(px, py);
+    if (KeyWaiting()) click = KeyChoice(click, kOptionsPanel, ButtonForKey(ReadChar()));
+    if (click.panel != kOptionsPanel) continue;
+    switch (click.button) {
       case kPlayerNameButton:
         EditName("Meno Hraca", gGame.playerName, kPlayerNameField);
         break;

@@ -169,7 +169,9 @@ TEST_F(PanelsTest, PanelClickReportsTheButtonAndAnimatesUnlessSunken) {
       if (ms == 200) hiddenDuringPause = gMouse.hiddenSteps;
     };
     gPanels.click = {9, 9};
-    PanelClick(c.x, c.y);
+    const ClickResult got = PanelClick(c.x, c.y);
+    EXPECT_EQ(got.panel, c.panel);
+    EXPECT_EQ(got.button, c.button);
     EXPECT_EQ(gPanels.click.panel, c.panel);
     EXPECT_EQ(gPanels.click.button, c.button);
     EXPECT_EQ(fake.CountTones(1000, 2), c.animated ? 1 : 0);

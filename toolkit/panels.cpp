@@ -190,7 +190,7 @@ uint8_t HitPanel(int16_t x, int16_t y) {
   return 0;
 }
 
-void PanelClick(int16_t x, int16_t y) {
+ClickResult PanelClick(int16_t x, int16_t y) {
   gPanels.click = {0, 0};
   const uint8_t r = HitPanel(x, y);
   gPanels.click.panel = r;
@@ -217,4 +217,11 @@ void PanelClick(int16_t x, int16_t y) {
     }
   }
   gPanels.click.button = found;
+  return gPanels.click;
+}
+
+ClickResult KeyChoice(ClickResult click, uint8_t panel, uint8_t button) {
+  click.panel = panel;
+  if (button != 0) click.button = button;
+  return click;
 }

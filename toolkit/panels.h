@@ -64,5 +64,11 @@ void SetButtonColours(uint8_t panel, uint8_t button, uint8_t faceColour, uint8_t
 void ShowPanel(uint8_t panel);
 void HidePanel(uint8_t panel);
 uint8_t HitPanel(int16_t x, int16_t y);
-void PanelClick(int16_t x, int16_t y);
+// Hit-tests the shown panels at (x, y), front first, and animates the button found unless it
+// is sunken. The result, (0, 0) outside every panel and (panel, 0) between its buttons, is
+// returned and kept in gPanels.click.
+ClickResult PanelClick(int16_t x, int16_t y);
+// A key that stands for a button of `panel`, after the pointer's click `click`: the result
+// names `panel`, and `button` unless that is 0, when the button the click found stays.
+ClickResult KeyChoice(ClickResult click, uint8_t panel, uint8_t button);
 void BringToFront(uint8_t panel);
