@@ -27,7 +27,19 @@ bool BoardClick() {
 
 void LeftClick() {
   if (BoardClick()) return;
-  MenuClick();
+  switch (MenuClick()) {
+    case kRestartButton:
+      NewGameQuestion();
+      break;
+    case kOptionsButton:
+      OptionsPanel();
+      break;
+    case kQuitButton:
+      gGame.quit = true;
+      break;
+    default:
+      break;
+  }
   while (MouseLeftDown()) {
   }
 }

@@ -9,7 +9,8 @@ void StartUp();
 [[noreturn]] void MainLoop();
 // One pass of the main loop.
 void MainLoopPass();
-// The left-button handler: the board part, the menu part, the wait for release.
+// The left-button handler: the board part, the menu part and what its buttons start, the
+// wait for release.
 void LeftClick();
 // The board part of a click: true when the click should end the handler at once.
 bool BoardClick();

@@ -1,7 +1,5 @@
 #include "game/menu.h"
 
-#include "game/options.h"
-#include "game/score.h"
 #include "game/state.h"
 #include "mouse/mouse.h"
 #include "toolkit/dialogs.h"
@@ -31,24 +29,11 @@ void CountComputerReply() {
   DrawButton(kMenuPanel, kCounterButton);
 }
 
-void MenuClick() {
+uint8_t MenuClick() {
   const int16_t x = MouseX();  // x first, then y, as the pointer is read everywhere
   const int16_t y = MouseY();
-  PanelClick(x, y);
-  if (gPanels.click.panel != kMenuPanel) return;
-  switch (gPanels.click.button) {
-    case kRestartButton:
-      NewGameQuestion();
-      break;
-    case kOptionsButton:
-      OptionsPanel();
-      break;
-    case kQuitButton:
-      gGame.quit = true;
-      break;
-    default:
-      break;
-  }
+  const ClickResult click = PanelClick(x, y);
+  return click.panel == kMenuPanel ? click.button : 0;
 }
 
 bool QuitQuestion() {

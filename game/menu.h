@@ -1,6 +1,8 @@
 // The menu panel (panel 1) beside the board and the quit question.
 #pragma once
 
+#include <cstdint>
+
 inline constexpr int kMenuPanel = 1;
 inline constexpr int kRestartButton = 1;
 inline constexpr int kOptionsButton = 2;
@@ -13,7 +15,8 @@ void ShowMenuPanel();
 // Before a new board screen: the panel is hidden so that the board screen can show it again.
 void HideMenuPanel();
 void CountComputerReply();
-// The menu part of a left click: the panels are hit-tested at the pointer.
-void MenuClick();
+// The menu part of a left click: the panels are hit-tested at the pointer. The result is the
+// menu button clicked (kRestartButton, kOptionsButton, kQuitButton, ...) or 0 for none.
+uint8_t MenuClick();
 // Asks "KONIEC"; the answer is the new quit flag.
 bool QuitQuestion();
