@@ -8,12 +8,17 @@
 
 static_assert(kCreditText.size() == 27, "the credit line fills 216 pixels of the bottom band");
 
+namespace {
+
+// The outer frame, the sunken playing area and the credit line in the band below it.
 void DrawScreenFrame() {
   DrawFramedBox(0, 0, 639, 479, 7, 0, "", false, true, true);
   DrawFramedBox(10, 30, 619, 435, 7, 0, "", true, true, false);
   SetColor(0);
   OutTextXY(410, 472, kCreditText);
 }
+
+}  // namespace
 
 void DrawBoardScreen(int16_t x, int16_t y) {
   InitGraph(kVga, kVgaHi, "");

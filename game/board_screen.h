@@ -10,7 +10,6 @@
 inline constexpr std::string_view kCreditText = "Piskvorky 20x20, verzia 1.0";
 
 void DrawBoardScreen(int16_t x, int16_t y);
-void DrawScreenFrame();
 void DrawScoreLine();
 // Stores the mark in the board cell [column + 1][row + 1] and draws it.
 void DrawMark(uint8_t column, uint8_t row, MarkKind kind);
