@@ -1,0 +1,654 @@
+#include "platform/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/button_queue.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
+#include "platform/pacer.h"
+#include "platform/platform.h"
+#include "platform/viewport.h"
+
+// ---- The page's side ---------------------------------------------------------------------
+// Listeners queue the page's events in Module.gomoku.events; the backend takes
+// them in at its burst boundaries, as the window takes in SDL's events. A wait
+// for input is a promise that the next event (or its timeout) settles.
+
+// clang-format off
+EM_JS(void, JsInstall, (int noMouse, int mute), {
+  const canvas = document.getElementById('screen');
+  const area = document.getElementById('game');
+  const g = {
+    canvas: canvas, area: area, ctx: canvas.getContext('2d', {alpha: false}),
+    events: [], wake: null, ended: false, muted: !!mute, audio: null, toneEnd: 0,
+    frameShown: false, firstFrameMs: -1, channel: new MessageChannel(), yielded: null
+  };
+  Module.gomoku = g;
+  g.channel.port1.onmessage = () => { const r = g.yielded; g.yielded = null; if (r) r(); };
+  const push = (event) => {
+    if (g.ended) return;
+    g.events.push(event);
+    if (g.wake) { const w = g.wake; g.wake = null; w(); }
+  };
+  // Sound may start only in answer to a gesture: the first one makes the context.
+  g.unlockAudio = () => {
+    if (g.muted) return;
+    if (!g.audio) {
+      try { g.audio = new AudioContext(); } catch (e) { g.audio = null; }
+    } else if (g.audio.state === 'suspended') {
+      g.audio.resume().catch(() => {});
+    }
+  };
+  g.toggleFullscreen = () => {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (area.requestFullscreen) area.requestFullscreen().catch(() => {});
+  };
+  const mods = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) |
+      (e.altKey && !e.getModifierState('AltGraph') ? 4 : 0) |
+      (e.getModifierState('AltGraph') ? 8 : 0) | (e.getModifierState('NumLock') ? 16 : 0) |
+      (e.metaKey ? 32 : 0);
+  window.addEventListener('keydown', (e) => {
+    if (g.ended) return;
+    g.unlockAudio();
+    if (e.key === 'F11' || (e.key === 'Enter' && e.altKey)) {
+      e.preventDefault();
+      if (!e.repeat) g.toggleFullscreen();
+      return;
+    }
+    // Browser shortcuts (Ctrl+R, Ctrl+W, ...) stay the browser's; the rest is the game's.
+    if (!e.ctrlKey && !e.metaKey) e.preventDefault();
+    if (e.isComposing) return;
+    push({type: 1, key: e.key, code: e.code, mods: mods(e)});
+  });
+  const where = (e) => {
+    const r = canvas.getBoundingClientRect();
+    return [e.clientX - r.left, e.clientY - r.top, r.width, r.height];
+  };
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  if (!noMouse) {
+    canvas.addEventListener('pointermove', (e) => push({type: 2, at: where(e)}));
+    canvas.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      g.unlockAudio();
+      if (e.button !== 0 && e.button !== 2) return;
+      try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      push({type: 3, at: where(e), button: e.button === 0 ? 0 : 1, down: 1});
+    });
+    const release = (e) => {
+      if (e.button !== 0 && e.button !== 2 && e.type === 'pointerup') return;
+      const button = e.type === 'pointercancel' ? 0 : (e.button === 0 ? 0 : 1);
+      push({type: 3, at: where(e), button: button, down: 0});
+    };
+    canvas.addEventListener('pointerup', release);
+    canvas.addEventListener('pointercancel', release);
+  }
+  const resized = () => push({type: 4});
+  window.addEventListener('resize', resized);
+  document.addEventListener('fullscreenchange', resized);
+  if (Module.gomokuPage && Module.gomokuPage.started) Module.gomokuPage.started(g);
+});
+
+// The next queued event: its type (0 when none is left), four numbers and, for
+// a key, its key and code names.
+EM_JS(int, JsNextEvent, (double* nums, char* key, int keySize, char* code, int codeSize), {
+  const g = Module.gomoku;
+  const e = g.events.shift();
+  if (!e) return 0;
+  if (e.type === 1) {
+    HEAPF64[nums >> 3] = e.mods;
+    stringToUTF8(e.key, key, keySize);
+    stringToUTF8(e.code, code, codeSize);
+  } else if (e.type === 2 || e.type === 3) {
+    for (let i = 0; i < 4; ++i) HEAPF64[(nums >> 3) + i] = e.at[i];
+    if (e.type === 3) {
+      HEAPF64[(nums >> 3) + 4] = e.button;
+      HEAPF64[(nums >> 3) + 5] = e.down;
+    }
+  }
+  return e.type;
+});
+
+// The area the picture is fitted into, in device pixels, and the device pixel ratio.
+EM_JS(void, JsAreaSize, (double* nums), {
+  const g = Module.gomoku;
+  const ratio = window.devicePixelRatio || 1;
+  HEAPF64[nums >> 3] = Math.floor(g.area.clientWidth * ratio);
+  HEAPF64[(nums >> 3) + 1] = Math.floor(g.area.clientHeight * ratio);
+  HEAPF64[(nums >> 3) + 2] = ratio;
+});
+
+EM_JS(void, JsSetCanvasSize, (double cssW, double cssH), {
+  const s = Module.gomoku.canvas.style;
+  s.width = cssW + 'px';
+  s.height = cssH + 'px';
+});
+
+// Puts the changed rectangle of the RGBA picture on the canvas.
+EM_JS(void, JsPutImage, (const uint8_t* rgba, int x, int y, int w, int h), {
+  const g = Module.gomoku;
+  if (!g.image || g.imagePtr !== rgba || g.image.data.buffer !== HEAPU8.buffer) {
+    g.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
+    g.imagePtr = rgba;
+  }
+  g.ctx.putImageData(g.image, 0, 0, x, y, w, h);
+  if (g.firstFrameMs < 0) g.firstFrameMs = performance.now();
+  if (!g.frameShown) {
+    g.frameShown = true;
+    requestAnimationFrame(() => { g.frameShown = false; });
+  }
+});
+
+// True when something was put on the canvas since the last animation frame.
+EM_JS(int, JsFrameShown, (), { return Module.gomoku.frameShown ? 1 : 0; });
+
+// Waits until an event arrives or ms pass.
+EM_ASYNC_JS(void, JsWaitForInput, (double ms), {
+  const g = Module.gomoku;
+  if (g.events.length > 0) return;
+  await new Promise((resolve) => {
+    const timer = setTimeout(() => { g.wake = null; resolve(); }, ms);
+    g.wake = () => { clearTimeout(timer); resolve(); };
+  });
+});
+
+// Lets the browser run its tasks (events, painting) and comes back at once.
+EM_ASYNC_JS(void, JsYield, (), {
+  const g = Module.gomoku;
+  await new Promise((resolve) => { g.yielded = resolve; g.channel.port2.postMessage(0); });
+});
+
+EM_ASYNC_JS(void, JsSleep, (double ms), {
+  await new Promise((resolve) => setTimeout(resolve, ms));
+});
+
+// Plays a piece of the square tone after what is already queued, faded in
+// and out over rampUs so that it does not click.
+EM_JS(void, JsPlayTone, (double frequency, double durationUs, double phase, double rampUs), {
+  const g = Module.gomoku;
+  if (g.muted || !g.audio) return;
+  const ctx = g.audio;
+  if (ctx.state === 'suspended') ctx.resume().catch(() => {});
+  const rate = ctx.sampleRate;
+  const count = Math.floor(durationUs * rate / 1e6);
+  if (count <= 0) return;
+  const ramp = Math.max(1, Math.floor(rampUs * rate / 1e6));
+  const buffer = ctx.createBuffer(1, count, rate);
+  const data = buffer.getChannelData(0);
+  const step = frequency / rate;
+  let p = phase;
+  for (let i = 0; i < count; ++i) {
+    const envelope = Math.min(1, (i + 1) / ramp, (count - i) / ramp);
+    data[i] = (p < 0.5 ? 0.25 : -0.25) * envelope;
+    p += step;
+    if (p >= 1) p -= 1;
+  }
+  const source = ctx.createBufferSource();
+  source.buffer = buffer;
+  source.connect(ctx.destination);
+  const start = Math.max(ctx.currentTime, g.toneEnd);
+  source.start(start);
+  g.toneEnd = start + count / rate;
+});
+
+// After a while of silence the audio context is suspended: a running one
+// keeps the browser's audio thread busy.
+EM_JS(void, JsQuietAudio, (), {
+  const g = Module.gomoku;
+  if (g.audio && g.audio.state === 'running' && g.audio.currentTime >= g.toneEnd) {
+    g.audio.suspend().catch(() => {});
+  }
+});
+
+EM_JS(void, JsEnded, (int code), {
+  const g = Module.gomoku;
+  g.ended = true;
+  g.events.length = 0;
+  if (g.audio) g.audio.close().catch(() => {});
+  if (Module.gomokuPage && Module.gomokuPage.ended) Module.gomokuPage.ended(code);
+});
+// clang-format on
+
+namespace {
+
+int64_t NowUs() {
+  return static_cast<int64_t>(emscripten_get_now() * 1000.0);
+}
+
+// ---- Speaker ----------------------------------------------------------------------------
+// The same segments as the window's speaker: at a Delay the length of the
+// tone is known and that much is queued; a tone left on outside a Delay is
+// queued as it goes on.
+class Speaker {
+ public:
+  static constexpr int64_t kRampUs = 1000;
+  static constexpr int64_t kLateUs = 2000;  // NoSound this soon after the queued end adds nothing
+  static constexpr int64_t kFeedUs = 20000;
+  static constexpr int64_t kIdleUs = 3000000;
+
+  void Start(unsigned frequency, int64_t nowUs) {
+    if (on_) Stop(nowUs);
+    on_ = true;
+    frequency_ = frequency;
+    startUs_ = nowUs;
+    queuedUs_ = 0;
+    phase_ = 0;
+  }
+
+  void HoldUntil(int64_t untilUs) {
+    if (!on_) return;
+    const int64_t target = untilUs - startUs_;
+    if (target > queuedUs_) QueueSegment(target);
+  }
+
+  void Stop(int64_t nowUs) {
+    if (!on_) return;
+    const int64_t target = nowUs - startUs_;
+    if (target > queuedUs_ + kLateUs) QueueSegment(target);
+    on_ = false;
+    stoppedUs_ = nowUs;
+    quieted_ = false;
+  }
+
+  void Feed(int64_t nowUs) {
+    if (on_ && nowUs - startUs_ >= queuedUs_) HoldUntil(nowUs + kFeedUs);
+    if (!on_ && !quieted_ && nowUs - stoppedUs_ > kIdleUs) {
+      JsQuietAudio();
+      quieted_ = true;
+    }
+  }
+
+ private:
+  void QueueSegment(int64_t endUs) {
+    const double duration = static_cast<double>(endUs - queuedUs_);
+    JsPlayTone(frequency_, duration, phase_, kRampUs);
+    phase_ = std::fmod(phase_ + duration * frequency_ / 1e6, 1.0);
+    queuedUs_ = endUs;
+  }
+
+  bool on_ = false;
+  bool quieted_ = true;
+  unsigned frequency_ = 0;
+  int64_t startUs_ = 0;
+  int64_t stoppedUs_ = 0;
+  int64_t queuedUs_ = 0;
+  double phase_ = 0;
+};
+
+// ---- Keys ---------------------------------------------------------------------------------
+// KeyboardEvent.key names of the keys the game knows by what they do.
+struct NamedKeyName {
+  std::string_view name;
+  NamedKey key;
+};
+constexpr NamedKeyName kNamedKeys[] = {
+    {"Enter", NamedKey::kEnter},       {"Escape", NamedKey::kEscape},
+    {"Backspace", NamedKey::kBackspace}, {"Tab", NamedKey::kTab},
+    {"F1", NamedKey::kF1},             {"F2", NamedKey::kF2},
+    {"F3", NamedKey::kF3},             {"F4", NamedKey::kF4},
+    {"F5", NamedKey::kF5},             {"F6", NamedKey::kF6},
+    {"F7", NamedKey::kF7},             {"F8", NamedKey::kF8},
+    {"F9", NamedKey::kF9},             {"F10", NamedKey::kF10},
+    {"F11", NamedKey::kF11},           {"F12", NamedKey::kF12},
+    {"Home", NamedKey::kHome},         {"ArrowUp", NamedKey::kUp},
+    {"PageUp", NamedKey::kPageUp},     {"ArrowLeft", NamedKey::kLeft},
+    {"ArrowRight", NamedKey::kRight},  {"End", NamedKey::kEnd},
+    {"ArrowDown", NamedKey::kDown},    {"PageDown", NamedKey::kPageDown},
+    {"Insert", NamedKey::kInsert},     {"Delete", NamedKey::kDelete},
+};
+
+constexpr int kShift = 1;
+constexpr int kCtrl = 2;
+constexpr int kAlt = 4;
+constexpr int kAltGraph = 8;
+constexpr int kNumLock = 16;
+constexpr int kMeta = 32;
+
+// The one character a key name stands for, or 0 when it names more (or nothing).
+char32_t SingleCharacter(std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (length != utf8.size()) return 0;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+  return c;
+}
+
+KeyPress ToKeyPress(std::string_view key, std::string_view code, int mods) {
+  KeyPress k;
+  for (const NamedKeyName& n : kNamedKeys) {
+    if (key == n.name) k.named = n.key;
+  }
+  if (k.named == NamedKey::kEnter && code == "NumpadEnter") k.named = NamedKey::kKeypadEnter;
+  const char32_t c = SingleCharacter(key);
+  k.character = (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
+    k.place = KeyPlace::kLetter;
+    k.placeIndex = code[3] - 'A';
+  } else if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') {
+    k.place = KeyPlace::kDigit;
+    k.placeIndex = code[5] == '0' ? 9 : code[5] - '1';
+  } else if (code == "Minus") {
+    k.place = KeyPlace::kMinus;
+  } else if (code == "Equal") {
+    k.place = KeyPlace::kEquals;
+  }
+  k.shift = (mods & kShift) != 0;
+  k.ctrl = (mods & kCtrl) != 0;
+  k.leftAlt = (mods & kAlt) != 0;
+  k.rightAlt = (mods & kAltGraph) != 0;
+  k.numLock = (mods & kNumLock) != 0;
+  return k;
+}
+
+// ---- The page ---------------------------------------------------------------------------------
+class WebBackend final : public Backend {
+ public:
+  explicit WebBackend(const WebOptions& options) : options_(options) {}
+
+  bool OpenScreen(std::string& /*error*/) override {
+    if (open_) {
+      needPresent_ = true;
+      return true;
+    }
+    JsInstall(options_.noMouse ? 1 : 0, options_.mute ? 1 : 0);
+    rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4, 255);
+    pixels_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+    shown_.assign(pixels_.size(), 0xFFFFFFFFu);  // nothing is on the canvas yet
+    FitCanvas();
+    open_ = true;
+    needPresent_ = true;
+    return true;
+  }
+
+  void Poll() override {
+    if (!pacer_.Count()) return;
+    const int64_t now = NowUs();
+    const Pacer::Step step = pacer_.Advance(now);
+    if (!step.boundary) return;
+    if (step.sleepUs == 0) TakeEvents();
+    speaker_.Feed(now);
+    // At most one picture an animation frame; one that has to wait for the
+    // next frame cuts the sleep short.
+    int64_t sleepUs = step.sleepUs;
+    if (PresentDue()) {
+      if (JsFrameShown() == 0) {
+        Present();
+      } else if (sleepUs > kFrameUs) {
+        sleepUs = kFrameUs;
+      }
+    }
+    if (sleepUs > 0) {
+      JsWaitForInput(static_cast<double>(sleepUs) / 1000.0);
+    } else {
+      // A busy game still lets the page take its events and paint.
+      JsYield();
+    }
+    TakeEvents();
+  }
+
+  bool KeyAvailable() override { return !keys_.empty(); }
+
+  uint8_t TakeKey() override {
+    const uint8_t key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+
+  bool PointerPresent() override { return !options_.noMouse; }
+  int PointerX() override { return options_.noMouse ? 0 : anchored_ ? anchorX_ : pointerX_; }
+  int PointerY() override { return options_.noMouse ? 0 : anchored_ ? anchorY_ : pointerY_; }
+
+  bool ButtonDown(int button) override {
+    if (options_.noMouse || button < 0 || button > 1) return false;
+    ButtonQueue& q = buttons_[button];
+    std::deque<std::pair<int, int>>& where = pressedAt_[button];
+    const bool applies = q.pending > 0;
+    const bool down = q.Query();
+    if (applies && !where.empty()) {
+      anchorX_ = where.front().first;
+      anchorY_ = where.front().second;
+      where.pop_front();
+      anchored_ = true;
+    } else if (buttons_[0].pending == 0 && buttons_[1].pending == 0) {
+      anchored_ = false;
+    }
+    return down;
+  }
+
+  void StartTone(unsigned frequency) override { speaker_.Start(frequency, NowUs()); }
+  void StopTone() override { speaker_.Stop(NowUs()); }
+
+  void Delay(unsigned milliseconds) override {
+    const int64_t start = NowUs();
+    const int64_t deadline = start + static_cast<int64_t>(milliseconds) * 1000;
+    speaker_.HoldUntil(deadline);
+    if (open_) {
+      TakeEvents();
+      Present();
+    }
+    for (int64_t now = NowUs(); now < deadline; now = NowUs()) {
+      JsSleep(static_cast<double>(std::min<int64_t>(deadline - now, Pacer::kBurstUs)) / 1000.0);
+      TakeEvents();
+    }
+    pacer_.Restart(NowUs());
+  }
+
+  [[noreturn]] void End(int exitCode) override {
+    if (open_) Present();
+    JsEnded(exitCode);
+    // The exit unwinds through the runtime's own timer callback, which takes
+    // it as the end of the program rather than as an error of the page.
+    emscripten_sleep(0);
+    emscripten_force_exit(exitCode);
+  }
+
+ private:
+  static constexpr size_t kMaxQueuedKeys = 4096;
+  static constexpr int64_t kFrameUs = 16000;
+
+  void PushKeys(const uint8_t* bytes, int count) {
+    if (keys_.size() + count > kMaxQueuedKeys) return;  // an extended key stays whole
+    keys_.insert(keys_.end(), bytes, bytes + count);
+  }
+
+  void TakeEvents() {
+    if (!open_) return;
+    double nums[6] = {};
+    char key[64];
+    char code[64];
+    for (;;) {
+      const int type = JsNextEvent(nums, key, sizeof key, code, sizeof code);
+      if (type == 0) break;
+      switch (type) {
+        case 1:
+          TakeKeyEvent(key, code, static_cast<int>(nums[0]));
+          break;
+        case 2:
+          MovePointer(nums);
+          break;
+        case 3:
+          MovePointer(nums);
+          PushButton(static_cast<int>(nums[4]), nums[5] != 0);
+          break;
+        case 4:
+          FitCanvas();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  void TakeKeyEvent(std::string_view key, std::string_view code, int mods) {
+    const KeyBytes kb = TranslateKey(ToKeyPress(key, code, mods));
+    if (kb.action == KeyAction::kBytes) {
+      PushKeys(kb.bytes, kb.count);
+      return;
+    }
+    if (kb.action != KeyAction::kNone) return;  // fullscreen is the page's own
+    // A printable key types its character, as the window's text input does;
+    // with Ctrl alone (or the system key) it types nothing.
+    const bool ctrlOnly = (mods & kCtrl) != 0 && (mods & (kAlt | kAltGraph)) == 0;
+    if (ctrlOnly || (mods & kMeta) != 0 || SingleCharacter(key) == 0) return;
+    uint8_t bytes[8];
+    PushKeys(bytes, Utf8ToCp437(key, bytes));
+  }
+
+  // nums: the position in the canvas and the canvas's size, in CSS pixels.
+  void MovePointer(const double* nums) {
+    const Viewport v{0, 0, std::max(1, static_cast<int>(std::lround(nums[2]))),
+                     std::max(1, static_cast<int>(std::lround(nums[3])))};
+    OutputToScreen(v, nums[0] * v.w / std::max(nums[2], 1.0), nums[1] * v.h / std::max(nums[3], 1.0),
+                   pointerX_, pointerY_);
+  }
+
+  void PushButton(int button, bool down) {
+    if (button < 0 || button > 1) return;
+    ButtonQueue& q = buttons_[button];
+    std::deque<std::pair<int, int>>& where = pressedAt_[button];
+    const int before = q.pending;
+    q.Push(down);
+    if (q.pending == before) return;  // no change of state
+    if (q.pending < before) {         // the oldest tap was dropped
+      for (int i = 0; i < 2 && !where.empty(); ++i) where.pop_front();
+    }
+    where.emplace_back(pointerX_, pointerY_);
+  }
+
+  // The canvas gets the largest whole multiple of 640 x 480 device pixels
+  // that fits its area (a fraction only when the area is smaller).
+  void FitCanvas() {
+    double nums[3] = {};
+    JsAreaSize(nums);
+    const Viewport v = FitViewport(std::max(1, static_cast<int>(nums[0])),
+                                   std::max(1, static_cast<int>(nums[1])));
+    JsSetCanvasSize(v.w / nums[2], v.h / nums[2]);
+  }
+
+  bool PresentDue() {
+    if (needPresent_ || gPlatform.dirty) return true;
+    return gPlatform.pointerVisible && (pointerX_ != presentedX_ || pointerY_ != presentedY_);
+  }
+
+  void Present() {
+    const int px = PointerX();
+    const int py = PointerY();
+    const bool withPointer = PointerPresent() && gPlatform.pointerVisible;
+    const bool changed = presented_->Update(withPointer, px, py);
+    gPlatform.dirty = false;
+    presentedX_ = px;
+    presentedY_ = py;
+    if (!changed && !needPresent_) return;
+    needPresent_ = false;
+    ComposeScreen(pixels_.data(), withPointer, px, py);
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    if (!ChangedArea(x0, y0, x1, y1)) return;
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        const size_t i = static_cast<size_t>(y) * kScreenWidth + x;
+        const uint32_t p = pixels_[i];
+        rgba_[i * 4] = static_cast<uint8_t>(p >> 16);
+        rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+        rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
+        shown_[i] = p;
+      }
+    }
+    JsPutImage(rgba_.data(), x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+  }
+
+  // The bounding box of the pixels that differ from what the canvas holds.
+  bool ChangedArea(int& x0, int& y0, int& x1, int& y1) const {
+    const auto row = [](int y) { return static_cast<size_t>(y) * kScreenWidth; };
+    const size_t rowBytes = kScreenWidth * sizeof(uint32_t);
+    y0 = 0;
+    while (y0 < kScreenHeight && std::memcmp(&pixels_[row(y0)], &shown_[row(y0)], rowBytes) == 0) {
+      ++y0;
+    }
+    if (y0 == kScreenHeight) return false;
+    y1 = kScreenHeight - 1;
+    while (std::memcmp(&pixels_[row(y1)], &shown_[row(y1)], rowBytes) == 0) --y1;
+    x0 = kScreenWidth - 1;
+    x1 = 0;
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = 0; x < x0; ++x) {
+        if (pixels_[row(y) + x] != shown_[row(y) + x]) x0 = x;
+      }
+      for (int x = kScreenWidth - 1; x > x1; --x) {
+        if (pixels_[row(y) + x] != shown_[row(y) + x]) x1 = x;
+      }
+    }
+    return true;
+  }
+
+  // What the canvas shows, as the game described it.
+  struct PresentedState {
+    uint8_t frame[kScreenHeight][kScreenWidth] = {};
+    bool pointerShown = false;
+    int pointerX = -1;
+    int pointerY = -1;
+    int hotX = 0;
+    int hotY = 0;
+    uint16_t shape[32] = {};
+
+    // Takes in the current picture; false when it is what was shown.
+    bool Update(bool shown, int x, int y) {
+      bool same = std::memcmp(frame, gPlatform.frame, sizeof(frame)) == 0 && shown == pointerShown;
+      if (same && shown) {
+        same = x == pointerX && y == pointerY && hotX == gPlatform.pointerHotX &&
+               hotY == gPlatform.pointerHotY &&
+               std::memcmp(shape, gPlatform.pointerShape, sizeof(shape)) == 0;
+      }
+      if (same) return false;
+      std::memcpy(frame, gPlatform.frame, sizeof(frame));
+      pointerShown = shown;
+      pointerX = x;
+      pointerY = y;
+      hotX = gPlatform.pointerHotX;
+      hotY = gPlatform.pointerHotY;
+      std::memcpy(shape, gPlatform.pointerShape, sizeof(shape));
+      return true;
+    }
+  };
+
+  WebOptions options_;
+  bool open_ = false;
+  std::unique_ptr<PresentedState> presented_ = std::make_unique<PresentedState>();
+  std::vector<uint32_t> pixels_;  // the picture as composed
+  std::vector<uint32_t> shown_;   // the picture the canvas holds
+  std::vector<uint8_t> rgba_;     // the canvas's copy, as ImageData wants it
+  int pointerX_ = 0;
+  int pointerY_ = 0;
+  int presentedX_ = -1;
+  int presentedY_ = -1;
+  bool needPresent_ = false;
+  std::deque<uint8_t> keys_;
+  ButtonQueue buttons_[2];
+  std::deque<std::pair<int, int>> pressedAt_[2];  // where each queued transition happened
+  bool anchored_ = false;
+  int anchorX_ = 0;
+  int anchorY_ = 0;
+  Pacer pacer_;
+  Speaker speaker_;
+};
+
+}  // namespace
+
+Backend* MakeWebBackend(const WebOptions& options) {
+  static std::unique_ptr<WebBackend> backend;
+  if (!backend) backend = std::make_unique<WebBackend>(options);
+  return backend.get();
+}

@@ -1,0 +1,397 @@
+// The web page in a real browser: Debian's Chromium, headless, driven by
+// puppeteer-core. Every picture is read back from the page's canvas and
+// compared, pixel for pixel, with the headless backend's picture after the
+// same input; the computer's answers are checked against gomoku20-probe.
+//
+//   node web_test.mjs SITE_DIR GAME PROBE [SCREENSHOT.png]
+//
+// GAME is the native gomoku20 (for --headless), PROBE gomoku20-probe. Exit 0
+// when every check passes, 1 on the first failure.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import puppeteer from 'puppeteer-core';
+
+const [siteDir, game, probe, screenshotPath] = process.argv.slice(2);
+if (!siteDir || !game || !probe) {
+  console.error('usage: node web_test.mjs SITE_DIR GAME PROBE [SCREENSHOT.png]');
+  process.exit(2);
+}
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const timeoutMs = Number(process.env.WEB_TEST_TIMEOUT_MS || 15000);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'gomoku20-web-'));
+
+const W = 640;
+const H = 480;
+let failed = false;
+const pass = (what) => console.log(`ok: ${what}`);
+class Failure extends Error {}
+const fail = (what) => {
+  throw new Failure(what);
+};
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// ---- The static host: the site folder on loopback ------------------------------------
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.png': 'image/png' };
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(path.resolve(dir)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// ---- Pictures ------------------------------------------------------------------------------
+// The headless writer's PNGs: 8-bit RGB, not interlaced. Returns 0xRRGGBB pixels.
+function readPng(file) {
+  const data = fs.readFileSync(file);
+  let offset = 8;
+  const idat = [];
+  let width = 0;
+  let height = 0;
+  while (offset < data.length) {
+    const length = data.readUInt32BE(offset);
+    const type = data.toString('ascii', offset + 4, offset + 8);
+    const body = data.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) fail(`${file}: not 8-bit RGB`);
+    } else if (type === 'IDAT') {
+      idat.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * 3;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= 3 ? rows[y * stride + i - 3] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
+      const c = i >= 3 && y > 0 ? rows[(y - 1) * stride + i - 3] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      rows[y * stride + i] = v & 255;
+    }
+  }
+  const pixels = new Uint32Array(width * height);
+  for (let i = 0; i < pixels.length; ++i) {
+    pixels[i] = (rows[i * 3] << 16) | (rows[i * 3 + 1] << 8) | rows[i * 3 + 2];
+  }
+  return pixels;
+}
+
+// The headless twin: the same input as a script, its last `shot` as pixels.
+let twinCount = 0;
+function twin(lines, args = []) {
+  const shot = path.join(work, `twin${++twinCount}.png`);
+  const script = path.join(work, `twin${twinCount}.script`);
+  fs.writeFileSync(script, [...lines, `shot ${shot}`].join('\n') + '\n');
+  try {
+    execFileSync(game, ['--headless', ...args, '--script', script],
+                 { stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (e) {
+    fail(`headless twin failed: ${e.stderr}`);
+  }
+  return readPng(shot);
+}
+
+// The 640 x 480 picture on the page's canvas.
+async function canvasPixels(page) {
+  const b64 = await page.evaluate(() => {
+    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    return btoa(s);
+  });
+  const rgb = Buffer.from(b64, 'base64');
+  const pixels = new Uint32Array(W * H);
+  for (let i = 0; i < pixels.length; ++i) {
+    pixels[i] = (rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
+  }
+  return pixels;
+}
+
+const hex = (p) => p.toString(16).padStart(6, '0').toUpperCase();
+
+function difference(a, b) {
+  let count = 0;
+  let first = -1;
+  for (let i = 0; i < a.length; ++i) {
+    if (a[i] !== b[i]) {
+      if (first < 0) first = i;
+      ++count;
+    }
+  }
+  return { count, first };
+}
+
+// Waits until the whole canvas equals the reference.
+async function expectScreen(page, what, reference) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const now = await canvasPixels(page);
+    const d = difference(now, reference);
+    if (d.count === 0) return pass(what);
+    if (Date.now() > deadline) {
+      const x = d.first % W;
+      const y = Math.floor(d.first / W);
+      fail(`${what}: ${d.count} pixels differ, the first at ${x},${y} ` +
+           `(${hex(now[d.first])}, expected ${hex(reference[d.first])})`);
+    }
+    await sleep(50);
+  }
+}
+
+// Waits until every [x, y, 0xRRGGBB] holds on the canvas.
+async function expectPixels(page, what, points) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const now = await canvasPixels(page);
+    const wrong = points.filter(([x, y, c]) => now[y * W + x] !== c);
+    if (wrong.length === 0) return pass(what);
+    if (Date.now() > deadline) {
+      fail(`${what}: ${wrong.map(([x, y, c]) => `${x},${y} is ${hex(now[y * W + x])} not ${hex(c)}`)
+        .join('; ')}`);
+    }
+    await sleep(50);
+  }
+}
+
+// ---- The board --------------------------------------------------------------------------------
+const cellX = (c) => 190 + 20 * (c - 1);
+const cellY = (r) => 55 + 20 * (r - 1);
+const GREEN = 0x55ff55;
+const CYAN = 0x55ffff;
+const BLACK = 0x000000;
+const xPixels = (c, r) => [[cellX(c), cellY(r), GREEN], [cellX(c) - 4, cellY(r) - 4, GREEN],
+                           [cellX(c) + 4, cellY(r) - 4, GREEN], [cellX(c) + 4, cellY(r), BLACK]];
+const oPixels = (c, r) => [[cellX(c) + 8, cellY(r), CYAN], [cellX(c) - 7, cellY(r), CYAN],
+                           [cellX(c), cellY(r) + 8, CYAN], [cellX(c), cellY(r), BLACK]];
+
+class Board {
+  constructor() { this.marks = new Map(); }
+  // Places the player's X and returns the computer's answer from gomoku20-probe.
+  play(c, r) {
+    if (this.marks.has(`${c},${r}`)) fail(`test bug: cell ${c},${r} is taken`);
+    this.marks.set(`${c},${r}`, 'X');
+    let text = '';
+    for (let row = 1; row <= 20; ++row) {
+      for (let col = 1; col <= 20; ++col) text += this.marks.get(`${col},${row}`) || '.';
+      text += '\n';
+    }
+    const out = execFileSync(probe, [], { input: `${text}last ${c} ${r}\n` }).toString();
+    const [tc, tr] = JSON.parse(out).target;
+    this.marks.set(`${tc},${tr}`, 'O');
+    return [tc, tr];
+  }
+}
+
+// ---- The page ------------------------------------------------------------------------------------
+const OFF_BOARD = [630, 470];  // where the pointer rests between moves
+
+async function openPage(browser, url, problems) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true });
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+  page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+                             { timeout: timeoutMs });
+  return page;
+}
+
+// Page coordinates of screen pixel (x, y): the middle of its pixel on the canvas.
+async function toPage(page, x, y) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+  });
+  return [r[0] + (x + 0.5) * r[2] / W, r[1] + (y + 0.5) * r[3] / H];
+}
+
+async function pointAt(page, x, y) {
+  const [px, py] = await toPage(page, x, y);
+  await page.mouse.move(px, py);
+}
+
+async function click(page, x, y) {
+  await pointAt(page, x, y);
+  await page.mouse.down();
+  await sleep(60);
+  await page.mouse.up();
+}
+
+// A press and its release queued in one task: the game sees them only afterwards.
+async function quickClick(page, x, y) {
+  const [px, py] = await toPage(page, x, y);
+  await page.evaluate((px, py) => {
+    const canvas = document.getElementById('screen');
+    const init = { clientX: px, clientY: py, button: 0, pointerId: 1, pointerType: 'mouse',
+                   bubbles: true };
+    canvas.dispatchEvent(new PointerEvent('pointermove', init));
+    canvas.dispatchEvent(new PointerEvent('pointerdown', { ...init, buttons: 1 }));
+    canvas.dispatchEvent(new PointerEvent('pointerup', { ...init, buttons: 0 }));
+  }, px, py);
+}
+
+async function tap(page, x, y) {
+  const [px, py] = await toPage(page, x, y);
+  await page.touchscreen.tap(px, py);
+}
+
+async function expectEnded(page, what) {
+  await page.waitForSelector('#ended:not([hidden])', { timeout: timeoutMs }).catch(() => null);
+  const shown = await page.$eval('#ended', (e) => !e.hidden);
+  if (!shown) fail(`${what}: the ended page did not appear`);
+  pass(what);
+}
+
+// ---- The runs ------------------------------------------------------------------------------------
+async function mouseGame(browser, origin) {
+  const problems = [];
+  const page = await openPage(browser, `${origin}/`, problems);
+  const title = await page.title();
+  if (title !== 'gomoku20') fail(`title is "${title}"`);
+  const icon = await page.$eval('link[rel=icon]', (l) => l.href);
+  if (!icon.endsWith('.png')) fail(`favicon is ${icon}`);
+
+  await expectScreen(page, 'first picture: the board with the name prompt, as the headless twin',
+                     twin([]));
+
+  const board = new Board();
+  const script = ['type Jano', 'key Enter'];
+  await page.keyboard.type('Jano');
+  await page.keyboard.press('Enter');
+  for (const [c, r] of [[10, 10], [8, 8], [11, 11]]) {
+    const [tc, tr] = board.play(c, r);
+    await click(page, cellX(c), cellY(r));
+    await expectPixels(page, `click on ${c},${r} seen`, xPixels(c, r).slice(1, 2));
+    await pointAt(page, ...OFF_BOARD);
+    await expectPixels(page, `X on ${c},${r}, the computer's O on ${tc},${tr} as the probe says`,
+                       [...xPixels(c, r), ...oPixels(tc, tr)]);
+    script.push(`click ${cellX(c)} ${cellY(r)}`, `mouse ${OFF_BOARD[0]} ${OFF_BOARD[1]}`);
+  }
+  await expectScreen(page, 'name, three moves: the whole screen equals the headless twin',
+                     twin(script));
+
+  {
+    const [c, r] = [12, 6];
+    const [tc, tr] = board.play(c, r);
+    await quickClick(page, cellX(c), cellY(r));
+    await expectPixels(page, `press and release in one task place the X on ${c},${r}`,
+                       xPixels(c, r).slice(1, 2));
+    await pointAt(page, ...OFF_BOARD);
+    await expectPixels(page, `and the O answers on ${tc},${tr}`, oPixels(tc, tr));
+    script.push(`click ${cellX(c)} ${cellY(r)}`, `mouse ${OFF_BOARD[0]} ${OFF_BOARD[1]}`);
+  }
+  {
+    const [c, r] = [7, 11];
+    const [tc, tr] = board.play(c, r);
+    await tap(page, cellX(c), cellY(r));
+    await expectPixels(page, `a touch tap places the X on ${c},${r}`, xPixels(c, r).slice(1, 2));
+    await pointAt(page, ...OFF_BOARD);
+    await expectPixels(page, `and the O answers on ${tc},${tr}`, oPixels(tc, tr));
+    script.push(`click ${cellX(c)} ${cellY(r)}`, `mouse ${OFF_BOARD[0]} ${OFF_BOARD[1]}`);
+  }
+
+  if (screenshotPath) {
+    await page.screenshot({ path: screenshotPath });
+    pass(`screenshot written to ${screenshotPath}`);
+  }
+
+  const before = await canvasPixels(page);
+  await click(page, 75, 116);  // OPTIONS
+  await pointAt(page, ...OFF_BOARD);
+  script.push('click 75 116', `mouse ${OFF_BOARD[0]} ${OFF_BOARD[1]}`);
+  await expectScreen(page, 'the options panel opens, as in the headless twin', twin(script));
+  await page.keyboard.press('Enter');
+  await expectScreen(page, 'the options panel closed with Enter: the screen is restored', before);
+
+  await page.keyboard.press('Escape');
+  await expectPixels(page, 'Esc asks KONIEC', [[275, 210, 0xaaaaaa], [355, 255, 0xaaaaaa]]);
+  await click(page, 290, 240);  // ANO
+  await expectEnded(page, 'KONIEC answered ANO: the ended page');
+  const again = await page.$eval('#again', (b) => b.textContent);
+  if (!/again/i.test(again)) fail(`the restart button says "${again}"`);
+  await page.close();
+  return problems;
+}
+
+async function keyboardGame(browser, origin) {
+  const problems = [];
+  const page = await openPage(browser, `${origin}/?nomouse&mute`, problems);
+  const sound = await page.$eval('#sound', (s) => s.checked);
+  if (sound) fail('?mute leaves the sound switch on');
+  await page.keyboard.press('Enter');
+  const board = new Board();
+  const script = ['key Enter'];
+  for (const [c, r] of [[10, 10], [11, 12]]) {
+    const [tc, tr] = board.play(c, r);
+    await page.keyboard.type(String(c));
+    await page.keyboard.press('Enter');
+    await page.keyboard.type(String(r));
+    await page.keyboard.press('Enter');
+    await expectPixels(page, `?nomouse: typed ${c} and ${r} place the X, the O on ${tc},${tr}`,
+                       [...xPixels(c, r), ...oPixels(tc, tr)]);
+    script.push(`type ${c}`, 'key Enter', `type ${r}`, 'key Enter');
+  }
+  // The column prompt blinks its cursor: the twin's picture is met within a blink.
+  await expectScreen(page, '?nomouse: the whole screen equals the headless twin',
+                     twin(script, ['--no-mouse']));
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('a');
+  await expectEnded(page, '?nomouse: Esc, a ends the game');
+  await page.close();
+  return problems;
+}
+
+const server = await serve(siteDir);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: ['--no-sandbox', '--mute-audio'],
+});
+try {
+  for (const run of [mouseGame, keyboardGame]) {
+    const problems = await run(browser, origin);
+    if (problems.length > 0) fail(`${run.name}: ${problems.join('; ')}`);
+    pass(`${run.name}: no console error, no failed request`);
+  }
+  console.log('PASS');
+} catch (e) {
+  failed = true;
+  console.log(`FAIL: ${e instanceof Failure ? e.message : e.stack}`);
+  console.log(`pictures kept in ${work}`);
+} finally {
+  await browser.close();
+  server.close();
+  if (!failed) fs.rmSync(work, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
