@@ -291,19 +291,32 @@ struct NamedKeyName {
   NamedKey key;
 };
 constexpr NamedKeyName kNamedKeys[] = {
-    {"Enter", NamedKey::kEnter},       {"Escape", NamedKey::kEscape},
-    {"Backspace", NamedKey::kBackspace}, {"Tab", NamedKey::kTab},
-    {"F1", NamedKey::kF1},             {"F2", NamedKey::kF2},
-    {"F3", NamedKey::kF3},             {"F4", NamedKey::kF4},
-    {"F5", NamedKey::kF5},             {"F6", NamedKey::kF6},
-    {"F7", NamedKey::kF7},             {"F8", NamedKey::kF8},
-    {"F9", NamedKey::kF9},             {"F10", NamedKey::kF10},
-    {"F11", NamedKey::kF11},           {"F12", NamedKey::kF12},
-    {"Home", NamedKey::kHome},         {"ArrowUp", NamedKey::kUp},
-    {"PageUp", NamedKey::kPageUp},     {"ArrowLeft", NamedKey::kLeft},
-    {"ArrowRight", NamedKey::kRight},  {"End", NamedKey::kEnd},
-    {"ArrowDown", NamedKey::kDown},    {"PageDown", NamedKey::kPageDown},
-    {"Insert", NamedKey::kInsert},     {"Delete", NamedKey::kDelete},
+    {"Enter", NamedKey::kEnter},
+    {"Escape", NamedKey::kEscape},
+    {"Backspace", NamedKey::kBackspace},
+    {"Tab", NamedKey::kTab},
+    {"F1", NamedKey::kF1},
+    {"F2", NamedKey::kF2},
+    {"F3", NamedKey::kF3},
+    {"F4", NamedKey::kF4},
+    {"F5", NamedKey::kF5},
+    {"F6", NamedKey::kF6},
+    {"F7", NamedKey::kF7},
+    {"F8", NamedKey::kF8},
+    {"F9", NamedKey::kF9},
+    {"F10", NamedKey::kF10},
+    {"F11", NamedKey::kF11},
+    {"F12", NamedKey::kF12},
+    {"Home", NamedKey::kHome},
+    {"ArrowUp", NamedKey::kUp},
+    {"PageUp", NamedKey::kPageUp},
+    {"ArrowLeft", NamedKey::kLeft},
+    {"ArrowRight", NamedKey::kRight},
+    {"End", NamedKey::kEnd},
+    {"ArrowDown", NamedKey::kDown},
+    {"PageDown", NamedKey::kPageDown},
+    {"Insert", NamedKey::kInsert},
+    {"Delete", NamedKey::kDelete},
 };
 
 constexpr int kShift = 1;
@@ -509,8 +522,8 @@ class WebBackend final : public Backend {
   void MovePointer(const double* nums) {
     const Viewport v{0, 0, std::max(1, static_cast<int>(std::lround(nums[2]))),
                      std::max(1, static_cast<int>(std::lround(nums[3])))};
-    OutputToScreen(v, nums[0] * v.w / std::max(nums[2], 1.0), nums[1] * v.h / std::max(nums[3], 1.0),
-                   pointerX_, pointerY_);
+    OutputToScreen(v, nums[0] * v.w / std::max(nums[2], 1.0),
+                   nums[1] * v.h / std::max(nums[3], 1.0), pointerX_, pointerY_);
   }
 
   void PushButton(int button, bool down) {
@@ -531,8 +544,8 @@ class WebBackend final : public Backend {
   void FitCanvas() {
     double nums[3] = {};
     JsAreaSize(nums);
-    const Viewport v = FitViewport(std::max(1, static_cast<int>(nums[0])),
-                                   std::max(1, static_cast<int>(nums[1])));
+    const Viewport v =
+        FitViewport(std::max(1, static_cast<int>(nums[0])), std::max(1, static_cast<int>(nums[1])));
     JsSetCanvasSize(v.w / nums[2], v.h / nums[2]);
   }
 

@@ -8,10 +8,25 @@ packages=(
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-if [[ "${1:-}" == "--test" ]]; then
-  # Real-window tests, the fuzzer, the clang build, the format check and packaging.
-  packages+=(clang clang-format libclang-rt-14-dev xvfb xdotool imagemagick x11-utils dpkg-dev file python3)
-fi
+for option in "$@"; do
+  case $option in
+    --test)
+      # Real-window tests, the fuzzer, the clang build, the format check and packaging.
+      packages+=(clang clang-format libclang-rt-14-dev xvfb xdotool imagemagick x11-utils dpkg-dev file python3)
+      ;;
+    --web)
+      # The web page (emscripten), its local server and its browser test. Node and npm
+      # count as there when their commands are, however they were installed.
+      packages+=(emscripten python3 chromium)
+      command -v node >/dev/null || packages+=(nodejs)
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
+    *)
+      echo "usage: deps.sh [--test] [--web]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

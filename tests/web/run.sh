@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The web page in headless Chromium (web_test.mjs), with puppeteer-core
+# installed from the lock file when it is missing. Chromium is the system's:
+# no browser is downloaded.
+#
+#   tests/web/run.sh SITE_DIR GAME PROBE [SCREENSHOT.png]
+#
+# Exit 0 when every check passes, 1 on a failure, 77 (skipped) when Chromium,
+# node or the built page is not there.
+set -euo pipefail
+SITE=${1:?usage: run.sh SITE_DIR GAME PROBE [SCREENSHOT.png]}
+here=$(cd "$(dirname "$0")" && pwd)
+export CHROMIUM=${CHROMIUM:-/usr/bin/chromium}
+[[ -x $CHROMIUM ]] || { echo "SKIP: $CHROMIUM is not installed"; exit 77; }
+command -v node >/dev/null || { echo "SKIP: node is not installed"; exit 77; }
+[[ -f $SITE/index.html && -f $SITE/gomoku20.wasm ]] ||
+  { echo "SKIP: no page in $SITE (build it: scripts/web.sh --build-only)"; exit 77; }
+if [[ ! -f $here/node_modules/.package-lock.json ||
+      $here/package-lock.json -nt $here/node_modules/.package-lock.json ]]; then
+  command -v npm >/dev/null || { echo "SKIP: npm is not installed"; exit 77; }
+  (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi
+exec node "$here/web_test.mjs" "$@"
