@@ -1,11 +1,14 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <deque>
 #include <memory>
 #include <thread>
@@ -28,6 +31,47 @@ int64_t NowUs() {
 
 void SleepUs(int64_t us) {
   if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
+// Keys that arrived while the queue was full, for tests and diagnostics.
+uint64_t gKeysDropped = 0;
+
+// Video drivers that open no window anyone can see. Without a display the video library
+// falls back to them, and the game would then wait for ever for input that cannot come.
+bool ShowsNothing(std::string_view driver) {
+  return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+// True when SDL_VIDEODRIVER (one name or a comma-separated list) names the driver.
+bool AskedFor(std::string_view driver) {
+  const char* env = std::getenv("SDL_VIDEODRIVER");
+  if (env == nullptr) return false;
+  for (std::string_view rest = env; !rest.empty();) {
+    const size_t comma = rest.find(',');
+    if (rest.substr(0, comma) == driver) return true;
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  return false;
+}
+
+// Xlib calls this when the connection to the X server breaks; it must not return. Any
+// further SDL or X call (the teardown at exit included) would wait on the dead connection,
+// so the process ends here, with nothing but one line written.
+int DisplayLost(void* /*display*/) {
+  static constexpr char kMessage[] = "gomoku20: the connection to the display was lost\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  _exit(1);
+}
+
+// Installs DisplayLost in the X library that the video driver has loaded. It is looked up at
+// run time, so the game neither links nor loads the X library itself.
+void WatchXConnection() {
+  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (x11 == nullptr) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler")); set != nullptr)
+    set(&DisplayLost);
 }
 
 // ---- The window -----------------------------------------------------------------------
@@ -53,6 +97,15 @@ class WindowBackend final : public Backend {
       error = SDL_GetError();
       return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view driverName = driver != nullptr ? driver : "";
+    if (ShowsNothing(driverName) && !AskedFor(driverName)) {
+      error = "no display (the only video driver left, " + std::string(driverName) +
+              ", shows nothing; SDL_VIDEODRIVER=" + std::string(driverName) + " runs it anyway)";
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+    if (driverName == "x11") WatchXConnection();
     SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
     const int scale = ChooseScale(options_.scale, usable.w, usable.h);
@@ -185,7 +238,7 @@ class WindowBackend final : public Backend {
   }
 
  private:
-  static constexpr size_t kMaxQueuedKeys = 4096;
+  static constexpr size_t kMaxQueuedKeys = kWindowKeyQueueBytes;
 
   void Shutdown() {
     speaker_.Close();
@@ -199,7 +252,10 @@ class WindowBackend final : public Backend {
   }
 
   void PushKeys(const uint8_t* bytes, int count) {
-    if (keys_.size() + count > kMaxQueuedKeys) return;  // an extended key stays whole
+    if (keys_.size() + count > kMaxQueuedKeys) {  // an extended key stays whole
+      gKeysDropped += static_cast<uint64_t>(count);
+      return;
+    }
     keys_.insert(keys_.end(), bytes, bytes + count);
   }
 
@@ -481,4 +537,8 @@ Backend* MakeWindowBackend(const WindowOptions& options) {
   static std::unique_ptr<WindowBackend> backend;
   if (!backend) backend = std::make_unique<WindowBackend>(options);
   return backend.get();
+}
+
+uint64_t WindowKeysDropped() {
+  return gKeysDropped;
 }

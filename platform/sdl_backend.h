@@ -2,6 +2,8 @@
 // from its events, the speaker through SDL audio, the polling loops paced.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/backend.h"
 
 struct WindowOptions {
@@ -14,3 +16,9 @@ struct WindowOptions {
 // The one window backend of the run (owned here, lives until the program
 // ends). The window opens at the first OpenScreen; later calls reuse it.
 Backend* MakeWindowBackend(const WindowOptions& options);
+
+// The window backend queues at most this many key bytes that the game has not read yet.
+inline constexpr int kWindowKeyQueueBytes = 4096;
+
+// Key bytes dropped because the queue was full, since the program started.
+uint64_t WindowKeysDropped();

@@ -215,11 +215,20 @@ TEST(Cli, ClicksAreLoggedAsTones) {
 }
 
 TEST(Cli, NoScreenGivesTheGraphicsErrorAndExitCodeOne) {
-  const ExeRun r = RunGame("--mute", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
-  EXPECT_EQ(r.exitCode, 1) << r.out;
-  EXPECT_NE(r.out.find("BGI Error: Graphics not initialized (use InitGraph)\n"), std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("cannot open the screen"), std::string::npos) << r.out;
+  // Left to itself, the video library falls back to drivers that show nothing; the game
+  // refuses them unless SDL_VIDEODRIVER asks for one. `timeout` only keeps a failure from
+  // hanging the test.
+  for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                          "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999"}) {
+    SCOPED_TRACE(env);
+    const ExeRun r = RunGame("--mute", std::string(env) + " timeout 20");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("BGI Error: Graphics not initialized (use InitGraph)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("cannot open the screen"), std::string::npos) << r.out;
+  }
 }
 
 }  // namespace

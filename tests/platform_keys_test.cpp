@@ -1,10 +1,15 @@
 // Key presses from the window as the bytes the game reads.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/sdl_backend.h"
 #include "platform/sdl_keys.h"
 
 namespace {
@@ -139,6 +144,36 @@ TEST(TranslateKey, PlainValuesFromAnyBackend) {
       {"Ctrl+]", ctrlBracket, {29}},
   };
   for (const Case& c : cases) EXPECT_EQ(Bytes(TranslateKey(c.key)), c.bytes) << c.name;
+}
+
+// Typing faster than the game reads fills the window's key queue: what does not fit is
+// dropped, whole keys only, and counted. The dummy video driver is named, so it is allowed.
+TEST(WindowKeyQueue, DropsAndCountsWhatDoesNotFit) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  WindowOptions options;
+  options.mute = true;
+  Backend* window = MakeWindowBackend(options);
+  std::string error;
+  ASSERT_TRUE(window->OpenScreen(error)) << error;
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "a");
+  SDL_Event left{};
+  left.type = SDL_KEYDOWN;
+  left.key.keysym.sym = SDLK_LEFT;
+  left.key.keysym.scancode = SDL_SCANCODE_LEFT;
+  for (int i = 0; i < kWindowKeyQueueBytes - 1; ++i) ASSERT_EQ(SDL_PushEvent(&text), 1);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(SDL_PushEvent(&left), 1);  // 0 and a scan code each
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(SDL_PushEvent(&text), 1);
+  const uint64_t before = WindowKeysDropped();
+  window->Delay(1);  // takes the events in
+  std::vector<int> got;
+  while (window->KeyAvailable()) got.push_back(window->TakeKey());
+  // The last free byte cannot hold an extended key; the one text key after it fits.
+  ASSERT_EQ(got.size(), size_t(kWindowKeyQueueBytes));
+  EXPECT_EQ(got.back(), 'a');
+  EXPECT_EQ(WindowKeysDropped() - before, 2u * 3 + 4);
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 }  // namespace

@@ -304,5 +304,24 @@ wait_exit
 [[ $EXIT_CODE == 0 ]] || fail "exit code after ANO is $EXIT_CODE, not 0"
 pass "Esc, KONIEC, ANO: exit code 0"
 
+# The X connection is lost: the server kills the game's client. The game ends at once with
+# exit code 1 and one line on standard error, and does not wait on the dead connection.
+start_game
+start_ns=$(date +%s%N)
+xdotool windowkill "$WID"
+while kill -0 "$GAME_PID" 2>/dev/null && [[ $(ps -o stat= -p "$GAME_PID") != Z* ]]; do
+  (($(date +%s%N) - start_ns < 2000000000)) ||
+    fail "still running 2 s after the X connection was lost ($(ps -o %cpu= -p "$GAME_PID")% CPU)"
+  sleep 0.01
+done
+elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
+EXIT_CODE=0
+wait "$GAME_PID" || EXIT_CODE=$?
+GAME_PID=
+[[ $EXIT_CODE == 1 ]] || fail "exit code after the X connection was lost is $EXIT_CODE, not 1"
+[[ $(wc -l <"$WORK/game.out") == 1 ]] ||
+  fail "not one line on stderr after the X connection was lost: $(cat "$WORK/game.out")"
+pass "X connection lost: exit code 1 after $elapsed_ms ms: $(cat "$WORK/game.out")"
+
 PASSED=1
 echo "PASS"
