@@ -2,4 +2,4 @@
 add_executable(pbrain-gomoku20 ${CMAKE_CURRENT_LIST_DIR}/brain.cpp)
 target_link_libraries(pbrain-gomoku20 PRIVATE gomoku20_cpu)
 target_compile_definitions(pbrain-gomoku20 PRIVATE GOMOKU20_VERSION="${PROJECT_VERSION}")
-install(TARGETS pbrain-gomoku20 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS pbrain-gomoku20 RUNTIME DESTINATION ${GOMOKU20_INSTALL_GAMESDIR})

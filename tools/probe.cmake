@@ -1,4 +1,4 @@
 # gomoku20-probe: one computer turn on a board read from standard input, printed as JSON.
 add_executable(gomoku20-probe ${CMAKE_CURRENT_LIST_DIR}/probe.cpp)
 target_link_libraries(gomoku20-probe PRIVATE gomoku20_cpu)
-install(TARGETS gomoku20-probe RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS gomoku20-probe RUNTIME DESTINATION ${GOMOKU20_INSTALL_GAMESDIR})
