@@ -11,8 +11,10 @@ packages=(
 for option in "$@"; do
   case $option in
     --test)
-      # Real-window tests, the fuzzer, the clang build, the format check and packaging.
-      packages+=(clang clang-format libclang-rt-14-dev xvfb xdotool imagemagick x11-utils dpkg-dev file python3)
+      # Real-window tests, the fuzzer, the clang build, the format check, packaging and the
+      # checks of the package.
+      packages+=(clang clang-format libclang-rt-14-dev xvfb xdotool imagemagick x11-utils dpkg-dev
+        file python3 lintian appstream desktop-file-utils)
       ;;
     --web)
       # The web page (emscripten), its local server and its browser test. Node and npm

@@ -1,59 +1,87 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine and checks the installed game.
+# Builds the Debian package twice and checks it: the two builds identical, lintian, the AppStream
+# metadata and the menu entry valid; then installs it on this machine and checks the installed game.
 #
-#   scripts/package_ci.sh [BUILD_DIR]     (default: build/package)
+#   scripts/package_ci.sh [WORK_DIR]     (default: build/package)
 #
-# Needs dpkg-dev for the package's dependencies (scripts/deps.sh --test installs it).
+# The package is made from the last commit (scripts/build_deb.sh), so uncommitted changes are not
+# in it. The two builds run one after the other in two directories of different names, with
+# different umasks and time zones; any difference between the two .deb files is an error.
 # Works as root, or through sudo for an ordinary user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/package}
-
-scripts/deps.sh --test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DGOMOKU20_TESTS=OFF -DGOMOKU20_BENCH=OFF >/dev/null
-cmake --build "$build"
-rm -f "$build"/gomoku20_*.deb
-(cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/gomoku20_*.deb)
-echo "== $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
-dpkg-deb --contents "$deb"
-
-sudo=()
-[[ $(id -u) -ne 0 ]] && sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get install -y -qq --reinstall "./$deb"
+work=${1:-build/package}
 
 fail() {
   echo "package_ci: $*" >&2
   exit 1
 }
+
+scripts/deps.sh --test
+
+echo "== two builds of the package"
+first=$(scripts/build_deb.sh "$work/first" | tail -n 1)
+second=$( (umask 077 && TZ=Pacific/Kiritimati scripts/build_deb.sh "$work/second-build") | tail -n 1)
+sha256sum "$first" "$second"
+cmp "$first" "$second" || fail "two builds of the same commit differ: $first $second"
+deb=$first
+dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --contents "$deb"
+
+echo "== lintian"
+# Errors and warnings fail; pedantic and informational tags are shown too.
+lintian --display-info --pedantic --fail-on error,warning "$deb" || fail "lintian found errors or warnings"
+
+echo "== AppStream metadata and menu entry"
+# appstreamcli --strict fails on anything but pedantic remarks.
+tree=$work/tree
+rm -rf "$tree"
+dpkg-deb -x "$deb" "$tree"
+id=org.gomoku20.gomoku20
+appstreamcli validate --no-net --strict --pedantic "$tree/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "appstreamcli: the metadata is not valid"
+appstreamcli validate-tree --no-net --strict "$tree" || fail "appstreamcli: the installed tree is not valid"
+remarks=$(desktop-file-validate "$tree/usr/share/applications/$id.desktop") ||
+  fail "desktop-file-validate: $remarks"
+[[ -z $remarks ]] || fail "desktop-file-validate: $remarks"
+
+echo "== install"
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get install -y -qq --reinstall "./$deb"
+
 version=$(sed -n 's/^project(gomoku20 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[[ $(/usr/bin/gomoku20 --version) == "gomoku20 $version" ]] ||
-  fail "/usr/bin/gomoku20 --version says '$(/usr/bin/gomoku20 --version)', not gomoku20 $version"
-for f in /usr/bin/gomoku20-probe /usr/bin/pbrain-gomoku20 \
-  /usr/share/applications/gomoku20.desktop /usr/share/man/man6/gomoku20.6 \
-  /usr/share/icons/hicolor/scalable/apps/gomoku20.svg; do
+[[ $(/usr/games/gomoku20 --version) == "gomoku20 $version" ]] ||
+  fail "/usr/games/gomoku20 --version says '$(/usr/games/gomoku20 --version)', not gomoku20 $version"
+for f in /usr/games/gomoku20-probe /usr/games/pbrain-gomoku20 \
+  /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
+  /usr/share/icons/hicolor/scalable/apps/$id.svg \
+  /usr/share/man/man6/gomoku20.6.gz /usr/share/man/man6/pbrain-gomoku20.6.gz \
+  /usr/share/man/man1/gomoku20-probe.1.gz \
+  /usr/share/doc/gomoku20/copyright /usr/share/doc/gomoku20/changelog.gz; do
   [[ -e $f ]] || fail "$f is not installed"
 done
 for size in 32 64 128 256; do
-  icon=/usr/share/icons/hicolor/${size}x$size/apps/gomoku20.png
+  icon=/usr/share/icons/hicolor/${size}x$size/apps/$id.png
   [[ $(file -b "$icon") == "PNG image data, $size x $size,"* ]] || fail "$icon: $(file -b "$icon")"
 done
-grep -qx 'Categories=Game;BoardGame;' /usr/share/applications/gomoku20.desktop ||
+grep -qx 'Categories=Game;BoardGame;' /usr/share/applications/$id.desktop ||
   fail "the menu entry is not in Game;BoardGame;"
-grep -qx 'Exec=gomoku20' /usr/share/applications/gomoku20.desktop || fail "the menu entry does not start gomoku20"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate /usr/share/applications/gomoku20.desktop
-fi
+grep -qx 'Exec=gomoku20' /usr/share/applications/$id.desktop || fail "the menu entry does not start gomoku20"
+grep -q "<release version=\"$version\"" /usr/share/metainfo/$id.metainfo.xml ||
+  fail "the AppStream metadata has no release $version"
+zcat /usr/share/man/man6/gomoku20.6.gz | grep -q "^\.TH GOMOKU20 6 .*\"gomoku20 $version\"" ||
+  fail "the manual page is not of version $version"
 dpkg-query -W -f='${Depends}\n' gomoku20 | grep -q libsdl2 || fail "the package does not depend on SDL2"
+[[ $(printf 'START 20\nBEGIN\nEND\n' | /usr/games/pbrain-gomoku20) == $'OK\n9,9' ]] ||
+  fail "the installed engine does not open at 9,9"
 
 # The installed game plays: name, one move, then Esc and ANO end it with exit code 0.
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT
 printf 'key Enter\nclick 370 235\nkey Esc\nkey a\n' >"$script"
 code=0
-/usr/bin/gomoku20 --headless --script "$script" 2>/dev/null || code=$?
+/usr/games/gomoku20 --headless --script "$script" 2>/dev/null || code=$?
 [[ $code == 0 ]] || fail "the installed game ended a scripted game with $code"
-echo "== installed $(/usr/bin/gomoku20 --version) runs; menu entry, icons and manual page in place"
+echo "== installed $(/usr/games/gomoku20 --version) runs; menu entry, metadata, icons, manual pages in place"
