@@ -49,7 +49,8 @@ echo "== install"
 sudo=()
 [[ $(id -u) -ne 0 ]] && sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get install -y -qq --reinstall "./$deb"
+# Waits for another apt or dpkg run on the machine instead of failing at once.
+"${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=300 --reinstall "./$deb"
 
 version=$(sed -n 's/^project(gomoku20 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [[ $(/usr/games/gomoku20 --version) == "gomoku20 $version" ]] ||
