@@ -78,7 +78,7 @@ static_assert(sizeof(Board) == (kBoardSize + 1) * (kBoardSize + 1));
 
 void BM_RawPass(benchmark::State& state) {
   const Board& board = Game().board;
-  const uint8_t* const cells = &board.cells[0][0];
+  const uint8_t* const cells = reinterpret_cast<const uint8_t*>(&board);
   for (auto _ : state) {
     unsigned sum = 0;
     for (const uint16_t offset : kScanOffsets) sum += cells[offset];
