@@ -49,7 +49,7 @@ struct PlatformState {
   int justifyH;
   int justifyV;
   bool dirty;          // the picture changed since it was last presented
-  bool pixelsChanged;  // a pixel changed value since the headless backend last looked
+  bool pixelsChanged;  // a pixel changed value since the backend last looked
   bool pointerVisible;
   uint16_t pointerShape[32];
   int pointerHotX;

@@ -5,17 +5,30 @@
 // core; slowed down evenly it would wake the process thousands of times a
 // second. The pacer keeps a schedule of one poll per kPollUs of wall time and
 // lets the polls run in bursts: once they are kAheadUs ahead of the schedule
-// the process sleeps until the schedule catches up or input arrives, so an
-// idle game wakes about ten times a second (each wake-up costs more than the
-// passes it lets run) while input is still seen at once. A busy game (drawing, thinking)
-// falls behind the schedule; at most kMaxDebtUs of that is made up afterwards, so a long busy phase
-// is not followed by a burst of fast passes.
+// the process sleeps until the schedule catches up or input arrives, so input
+// is still seen at once. A busy game (drawing, thinking) falls behind the
+// schedule; at most kMaxDebtUs of that is made up afterwards, so a long busy
+// phase is not followed by a burst of fast passes.
+//
+// A game that only waits would still wake ten times a second that way. So the
+// pacer also watches the changes the game makes (drawing, sound, input taken):
+// - When the last changes came at a steady interval of polls (a blinking
+//   cursor), it sleeps until the next one is due on the schedule.
+// - When nothing has changed for kQuietPolls polls and no change is foreseen,
+//   it sleeps until input arrives, or at the latest for a while that doubles
+//   with every such sleep (kFirstIdleUs up to kMaxIdleUs).
+// After a sleep that ran its time the polls it owes are run in a burst, in
+// full: a loop that changes something on a count of passes therefore never
+// starves, however long its count. Only a key or a button that ends a sleep
+// for input forgives the time slept, as a Delay does: what the game does next
+// answers the input, not the time that passed.
 //
 // The clock is passed in (microseconds, any origin), so the arithmetic is
 // tested without sleeping.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 struct Pacer {
   static constexpr int64_t kPollUs = 500;
@@ -26,14 +39,31 @@ struct Pacer {
   static constexpr int64_t kBurstUs = 20000;
   // The clock is read on every this many polls; the others only count.
   static constexpr int kPollsPerClockRead = 4;
+  // Polls without a change after which the game counts as waiting for input.
+  static constexpr int64_t kQuietPolls = 2000;
+  // Changes closer together than this many polls are not foreseen: the
+  // schedule runs them as they come.
+  static constexpr int64_t kMinPeriodPolls = 200;
+  static constexpr int64_t kFirstIdleUs = 1000000;
+  static constexpr int64_t kMaxIdleUs = 30000000;
 
   struct Step {
     bool boundary = false;  // take in events and present now
-    int64_t sleepUs = 0;    // then sleep this long (0: carry on)
+    int64_t sleepUs = 0;    // then sleep this long (0: carry on), or until input arrives
+    // The sleep waits for input: when a key or a button ends it, call
+    // InputEndedSleep.
+    bool untilInput = false;
   };
 
   int64_t dueUs = 0;           // when, on the schedule, the next poll is due
   int64_t lastBoundaryUs = 0;  // end of the last burst
+  // Polls due before this time are owed in full (the process slept through them).
+  int64_t owedUntilUs = std::numeric_limits<int64_t>::min();
+  int64_t polls = 0;       // polls counted so far
+  int64_t lastChange = 0;  // the count at the latest change
+  int64_t interval = 0;    // polls between the latest two changes
+  int64_t previousInterval = 0;
+  int64_t idleUs = kFirstIdleUs;  // the next sleep for input lasts at most this long
   int sinceClockRead = 0;
   bool started = false;
 
@@ -41,11 +71,20 @@ struct Pacer {
   // Advance with it.
   bool Count() {
     dueUs += kPollUs;
+    ++polls;
     return ++sinceClockRead >= kPollsPerClockRead;
   }
+  // The game changed something the user sees or hears, or took input, at the
+  // current poll.
+  void NoteChange();
   // Decides on the schedule at wall time nowUs.
   Step Advance(int64_t nowUs);
   // The schedule starts afresh at nowUs, as after a Delay: time spent
   // waiting on purpose is owed to nobody.
   void Restart(int64_t nowUs);
+  // A key or a button ended a sleep for input at nowUs.
+  void InputEndedSleep(int64_t nowUs) { Restart(nowUs); }
+
+  // The latest changes came at a steady interval worth sleeping through.
+  bool Foreseeable() const;
 };

@@ -149,6 +149,12 @@ class WindowBackend final : public Backend {
   }
 
   void Poll() override {
+    // A pixel that changed value tells the pacer that the game is doing
+    // something; so do a tone and input taken (NoteInput).
+    if (gPlatform.pixelsChanged) {
+      gPlatform.pixelsChanged = false;
+      pacer_.NoteChange();
+    }
     if (!pacer_.Count()) return;
     const int64_t now = NowUs();
     const Pacer::Step step = pacer_.Advance(now);
@@ -159,14 +165,17 @@ class WindowBackend final : public Backend {
     if (PresentDue()) Present();
     OpenSpeakerOnce();
     if (step.sleepUs > 0) {
-      WaitForInput(step.sleepUs);
+      WaitForInput(std::min(step.sleepUs, std::max<int64_t>(speaker_.NextWorkUs(now) - now, 1000)));
+      const int inputBefore = inputEvents_;
       TakeEvents();
+      if (step.untilInput && inputEvents_ != inputBefore) pacer_.InputEndedSleep(NowUs());
     }
   }
 
-  // Sleeps until the schedule has caught up, or until input arrives: the
-  // game then sees it at once, and an idle game wakes only a few times a second.
+  // Sleeps until the time is up, or until input arrives: the game then sees
+  // it at once.
   void WaitForInput(int64_t us) {
+    if (us <= 0) return;
     if (window_ == nullptr) {
       SleepUs(us);
       return;
@@ -174,11 +183,14 @@ class WindowBackend final : public Backend {
     SDL_WaitEventTimeout(nullptr, static_cast<int>((us + 999) / 1000));
   }
 
+  void NoteInput() { pacer_.NoteChange(); }
+
   bool KeyAvailable() override { return !keys_.empty(); }
 
   uint8_t TakeKey() override {
     const uint8_t key = keys_.front();
     keys_.pop_front();
+    NoteInput();
     return key;
   }
 
@@ -194,6 +206,7 @@ class WindowBackend final : public Backend {
     std::deque<std::pair<int, int>>& where = pressedAt_[button];
     const bool applies = q.pending > 0;
     const bool down = q.Query();
+    if (applies) NoteInput();
     if (applies && !where.empty()) {
       anchorX_ = where.front().first;
       anchorY_ = where.front().second;
@@ -206,6 +219,7 @@ class WindowBackend final : public Backend {
   }
 
   void StartTone(unsigned frequency) override {
+    pacer_.NoteChange();
     OpenSpeakerOnce();
     speaker_.Start(frequency, NowUs());
   }
@@ -257,6 +271,7 @@ class WindowBackend final : public Backend {
       return;
     }
     keys_.insert(keys_.end(), bytes, bytes + count);
+    if (count > 0) ++inputEvents_;
   }
 
   void TakeEvents() {
@@ -324,7 +339,8 @@ class WindowBackend final : public Backend {
     const int before = q.pending;
     q.Push(down);
     if (q.pending == before) return;  // no change of state
-    if (q.pending < before) {         // the oldest tap was dropped
+    ++inputEvents_;
+    if (q.pending < before) {  // the oldest tap was dropped
       for (int i = 0; i < 2 && !where.empty(); ++i) where.pop_front();
     }
     where.emplace_back(pointerX_, pointerY_);
@@ -520,6 +536,7 @@ class WindowBackend final : public Backend {
   int presentedY_ = -1;
   bool needPresent_ = false;
   bool swallowText_ = false;
+  int inputEvents_ = 0;  // keys and button transitions queued so far
   std::deque<uint8_t> keys_;
   ButtonQueue buttons_[2];
   std::deque<std::pair<int, int>> pressedAt_[2];  // where each queued transition happened

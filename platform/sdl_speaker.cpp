@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 
 void Speaker::Open(int64_t nowUs) {
   wanted_ = true;
@@ -81,6 +82,12 @@ void Speaker::Feed(int64_t nowUs) {
       SDL_GetQueuedAudioSize(device_) == 0) {
     Close();
   }
+}
+
+int64_t Speaker::NextWorkUs(int64_t nowUs) const {
+  if (on_) return std::max(nowUs, startUs_ + queuedUs_);
+  if (device_ != 0) return std::max(nowUs, stoppedUs_ + kIdleCloseUs + 1000);
+  return std::numeric_limits<int64_t>::max();
 }
 
 void Speaker::QueueSegment(int64_t endUs) {

@@ -37,6 +37,9 @@ class Speaker {
   // Keeps a tone that is on outside a Delay sounding, and closes a device
   // that has been silent for a while.
   void Feed(int64_t nowUs);
+  // When Feed has work next (a tone to keep sounding, a device to close);
+  // far in the future when there is none.
+  int64_t NextWorkUs(int64_t nowUs) const;
 
  private:
   void OpenQuietly();

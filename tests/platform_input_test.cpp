@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/button_queue.h"
 #include "platform/pacer.h"
@@ -77,42 +79,69 @@ TEST(ButtonQueue, AFloodOfTapsIsBoundedAndEndsInTheRightState) {
 }
 
 // A game loop on a simulated clock: every poll costs costUs of wall time,
-// sleeps advance the clock.
+// sleeps advance the clock. A pass of the loop is one poll; every
+// changeEvery passes (0: never) it changes something, as a blinking cursor
+// does. A key arriving at inputAt ends a sleep early.
 struct PollSim {
+  static constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+
   Pacer pacer;
   int64_t now = 1'000'000;
   int polls = 0;
   int sleeps = 0;
   int64_t lastBoundary = now;
   int64_t longestWithoutBoundary = 0;
+  int64_t changeEvery = 0;
+  int64_t passes = 0;
+  std::vector<int64_t> changesAt;  // wall times of the changes
+  int64_t inputAt = kNever;
 
+  void Poll(int64_t costUs) {
+    now += costUs;
+    ++polls;
+    ++passes;
+    if (changeEvery > 0 && passes % changeEvery == 0) {
+      pacer.NoteChange();
+      changesAt.push_back(now);
+    }
+    if (!pacer.Count()) return;
+    const Pacer::Step step = pacer.Advance(now);
+    if (step.boundary) {
+      longestWithoutBoundary = std::max(longestWithoutBoundary, now - lastBoundary);
+      lastBoundary = now;
+    }
+    if (step.sleepUs > 0) {
+      ++sleeps;
+      const int64_t wake = now + step.sleepUs;
+      if (inputAt > now && inputAt < wake) {
+        now = inputAt;
+        inputAt = kNever;
+        if (step.untilInput) pacer.InputEndedSleep(now);
+      } else {
+        now = wake;
+      }
+      lastBoundary = now;
+    }
+  }
   void RunFor(int64_t wallUs, int64_t costUs) {
     const int64_t end = now + wallUs;
-    while (now < end) {
-      now += costUs;
-      ++polls;
-      if (!pacer.Count()) continue;
-      const Pacer::Step step = pacer.Advance(now);
-      if (step.boundary) {
-        longestWithoutBoundary = std::max(longestWithoutBoundary, now - lastBoundary);
-        lastBoundary = now;
-      }
-      if (step.sleepUs > 0) {
-        ++sleeps;
-        now += step.sleepUs;
-        lastBoundary = now;
-      }
-    }
+    while (now < end) Poll(costUs);
+  }
+  // Runs the polls that a sleep left owing, until the loop is on the schedule.
+  void CatchUp() {
+    while (pacer.dueUs < now) Poll(1);
   }
   void Reset() {
     polls = 0;
     sleeps = 0;
     longestWithoutBoundary = 0;
+    changesAt.clear();
   }
 };
 
-TEST(Pacer, AnIdleLoopRunsAtTheScheduleAndWakesOncePerLead) {
+TEST(Pacer, ALoopThatKeepsChangingRunsAtTheScheduleAndWakesOncePerLead) {
   PollSim sim;
+  sim.changeEvery = 50;    // too often to sleep through
   sim.RunFor(100'000, 1);  // settle
   sim.Reset();
   sim.RunFor(10'000'000, 1);
@@ -125,6 +154,94 @@ TEST(Pacer, AnIdleLoopRunsAtTheScheduleAndWakesOncePerLead) {
   EXPECT_GE(sim.sleeps, 10'000'000 / longestCycle);
   EXPECT_LE(sim.sleeps, 10'000'000 / Pacer::kAheadUs);
   EXPECT_LE(sim.longestWithoutBoundary, Pacer::kBurstUs + 1000);
+}
+
+TEST(Pacer, AWaitingLoopSleepsForSecondsYetKeepsItsCountOfPasses) {
+  PollSim sim;
+  sim.RunFor(3'000'000, 1);  // the game has gone quiet
+  sim.CatchUp();
+  sim.Reset();
+  const int64_t start = sim.now;
+  sim.RunFor(60'000'000, 1);
+  // The sleeps double up to the longest one: a handful in a minute.
+  EXPECT_LE(sim.sleeps, 8);
+  // The passes owed by each sleep were run after it: the count kept pace
+  // with the schedule.
+  sim.CatchUp();
+  const int64_t expected = (sim.now - start) / Pacer::kPollUs;
+  EXPECT_NEAR(sim.polls, expected,
+              Pacer::kAheadUs / Pacer::kPollUs + 2 * Pacer::kPollsPerClockRead);
+}
+
+// Intervals between the recorded changes, from the index first on.
+std::vector<int64_t> Intervals(const std::vector<int64_t>& at, size_t first) {
+  std::vector<int64_t> out;
+  for (size_t i = std::max<size_t>(first, 1); i < at.size(); ++i) out.push_back(at[i] - at[i - 1]);
+  return out;
+}
+
+TEST(Pacer, LoopsThatChangeOnACountOfPassesKeepTheirTimingAndSleepBetween) {
+  struct Case {
+    const char* name;
+    int64_t passes;    // between two changes
+    int64_t settleUs;  // until two equal intervals were seen
+    int64_t wallUs;    // the run measured after that
+    int maxSleeps;     // over the measured run
+  };
+  const Case cases[] = {
+      // The text cursor: 1000 passes lit, 1000 dark; a wake-up a phase.
+      {"cursor blink", 1000, 2'000'000, 10'000'000, 21},
+      // A count longer than the quiet spell and the first sleeps: the first
+      // change comes late, the later ones on time, and nothing starves.
+      {"a change every 6000 passes", 6000, 20'000'000, 30'000'000, 11},
+  };
+  for (const Case& c : cases) {
+    PollSim sim;
+    sim.changeEvery = c.passes;
+    sim.RunFor(c.settleUs, 1);
+    sim.Reset();
+    sim.RunFor(c.wallUs, 1);
+    const int64_t period = c.passes * Pacer::kPollUs;
+    ASSERT_GE(sim.changesAt.size(), static_cast<size_t>(c.wallUs / period - 1)) << c.name;
+    for (const int64_t interval : Intervals(sim.changesAt, 1)) {
+      EXPECT_NEAR(interval, period, period / 10) << c.name;
+    }
+    EXPECT_LE(sim.sleeps, c.maxSleeps) << c.name;
+  }
+}
+
+TEST(Pacer, DelayAnimationsAreNotStretched) {
+  // A held button on a swatch: every pass draws the pressed swatch, beeps
+  // (Delay 2), holds it (Delay 200) and draws it released, then polls a few
+  // times; a Delay restarts the schedule.
+  PollSim sim;
+  std::vector<int64_t> steps;
+  for (int i = 0; i < 50; ++i) {
+    steps.push_back(sim.now);
+    sim.pacer.NoteChange();
+    sim.now += 2000;
+    sim.pacer.Restart(sim.now);
+    sim.now += 200'000;
+    sim.pacer.Restart(sim.now);
+    sim.pacer.NoteChange();
+    for (int k = 0; k < 6; ++k) sim.Poll(1);
+  }
+  for (const int64_t interval : Intervals(steps, 1)) EXPECT_LE(interval, 202'000 + 1000);
+  EXPECT_EQ(sim.sleeps, 0);
+}
+
+TEST(Pacer, AKeyEndsASleepForInputAtOnceAndForgivesTheTimeSlept) {
+  PollSim sim;
+  sim.RunFor(3'000'000, 1);  // quiet: the next sleep waits for input
+  const int64_t key = sim.now + 1'700'000;
+  sim.inputAt = key;
+  while (sim.inputAt != PollSim::kNever) sim.Poll(1);
+  EXPECT_EQ(sim.now, key);  // awake when the key came
+  // No burst of the passes the sleep would have owed: the loop goes on at
+  // the schedule's pace, within the usual lead.
+  sim.Reset();
+  sim.RunFor(10'000, 1);
+  EXPECT_LE(sim.polls, (10'000 + Pacer::kAheadUs) / Pacer::kPollUs + 2 * Pacer::kPollsPerClockRead);
 }
 
 TEST(Pacer, ABusyPhaseIsFollowedByNoMoreThanTheDebtInFastPolls) {
