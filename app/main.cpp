@@ -1,8 +1,6 @@
 // gomoku20: five in a row against the computer.
 #include <cstdio>
-#include <fstream>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,15 +40,8 @@ int main(int argc, char** argv) {
 
   Backend* backend = nullptr;
   if (options.headless) {
-    std::ifstream in(options.scriptPath, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "gomoku20: cannot read %s\n", options.scriptPath.c_str());
-      return 2;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     HeadlessOptions h;
-    h.scriptText = text.str();
+    h.scriptPath = options.scriptPath;
     h.scriptName = options.scriptPath;
     h.soundLogPath = options.soundLogPath;
     h.noMouse = options.noMouse;

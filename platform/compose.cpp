@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/backend.h"
 #include "platform/platform.h"
 
@@ -9,8 +11,9 @@ void ComposeScreen(uint32_t* out, bool withPointer, int pointerX, int pointerY) 
   if (!withPointer || !gPlatform.pointerVisible) return;
   // Each pointer pixel is (screen AND screen-mask) XOR pointer-mask, on the
   // 4-bit colour index, as a 16-colour mouse driver draws it.
-  const int left = pointerX - gPlatform.pointerHotX;
-  const int top = pointerY - gPlatform.pointerHotY;
+  // The pointer stays on the screen, as the mouse services' position does.
+  const int left = std::clamp(pointerX, 0, kScreenWidth - 1) - gPlatform.pointerHotX;
+  const int top = std::clamp(pointerY, 0, kScreenHeight - 1) - gPlatform.pointerHotY;
   for (int row = 0; row < 16; ++row) {
     const uint16_t screenMask = gPlatform.pointerShape[row];
     const uint16_t pointerMask = gPlatform.pointerShape[16 + row];

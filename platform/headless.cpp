@@ -1,9 +1,14 @@
 #include "platform/headless.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/png_writer.h"
@@ -11,10 +16,71 @@
 
 namespace {
 
+// Where the script's lines come from: a file, read a line at a time as the run needs the next
+// command (so that a script of any length takes the memory of its longest line), or text held
+// in memory (tests, and the lines the more hook hands in).
+struct ScriptSource {
+  std::FILE* file = nullptr;
+  std::string_view text;
+  std::string line;  // the latest line read from the file
+  int lineNo = 0;
+
+  enum Read { kLine, kEnd, kFailed };
+
+  // The next line, without its line feed.
+  Read Next(std::string_view& out) {
+    if (file == nullptr) {
+      if (text.empty()) return kEnd;
+      const auto nl = text.find('\n');
+      out = text.substr(0, nl);
+      text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+      ++lineNo;
+      return kLine;
+    }
+    line.clear();
+    int ch = std::getc(file);
+    if (ch == EOF) return std::ferror(file) ? kFailed : kEnd;
+    for (; ch != EOF && ch != '\n'; ch = std::getc(file)) line += static_cast<char>(ch);
+    if (std::ferror(file)) return kFailed;
+    out = line;
+    ++lineNo;
+    return kLine;
+  }
+};
+
+// Reads the whole file once, parsing every line and keeping none, so that a bad line stops the
+// run before the game starts; then goes back to the start. Files that cannot seek (a pipe) are
+// checked as they are read instead.
+bool CheckScriptFile(std::FILE* file, const std::string& name) {
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+  ScriptSource source;
+  source.file = file;
+  std::string_view line;
+  ScriptSource::Read read;
+  while ((read = source.Next(line)) == ScriptSource::kLine) {
+    ScriptCommand command;
+    std::string error;
+    if (ParseScriptLine(line, source.lineNo, command, error) == LineResult::kError) {
+      std::fprintf(stderr, "gomoku20: %s:%d: %s\n", name.c_str(), source.lineNo, error.c_str());
+      return false;
+    }
+  }
+  if (read == ScriptSource::kFailed || std::fseek(file, 0, SEEK_SET) != 0) {
+    std::fprintf(stderr, "gomoku20: cannot read %s: %s\n", name.c_str(), std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
 struct Headless final : Backend {
   HeadlessOptions options;
-  std::vector<ScriptCommand> script;
-  std::size_t next = 0;  // index of the next command to apply
+  ScriptSource source;
+  std::string moreText;      // what the more hook handed in last
+  bool fromMore = false;     // the source is now the more hook's text
+  ScriptCommand command;     // the command being applied
+  std::size_t next = 0;      // how many commands were applied so far
+  bool writeFailed = false;  // a picture or the sound log could not be written
   uint64_t now = 0;      // virtual time, microseconds
   std::deque<uint8_t> keys;
   int x = 0, y = 0;
@@ -27,11 +93,12 @@ struct Headless final : Backend {
   bool seen = false;       // the button state of the command was seen by a query
   uint64_t deadline = 0;   // kTime: until; button waits: when unseen input counts as seen
   uint64_t takenAt = 0;    // when the command's input was taken in
+  uint64_t keysAt = 0;     // when keys were last queued or read
   int quiet = 0;           // polls in a row without drawing or input
   bool tookInput = false;  // input was taken since the last poll
   bool stepping = false;
-  bool scripted = false;  // false: no script, the input stays empty for ever
   std::FILE* soundLog = nullptr;
+  int soundLogFailed = 0;  // errno of the first failed write, 0 while all went well
   bool toneOn = false;
   uint64_t toneStart = 0;
   unsigned toneFrequency = 0;
@@ -66,7 +133,9 @@ struct Headless final : Backend {
       case kNothing:
         return Settled();
       case kKeysTaken:
-        return keys.empty() && Settled();
+        // Keys the program leaves unread for a second stay queued, and the script goes on
+        // (the main loop reads no key while it waits for a held button to be released).
+        return (keys.empty() && Settled()) || now >= keysAt + kUnseenInputMicros;
       case kTime:
         return now >= deadline;
       case kButtonSeen:
@@ -89,30 +158,63 @@ struct Headless final : Backend {
   }
 
   void Step() {
-    if (!scripted) return;
     stepping = true;
     while (CommandDone()) {
-      if (next >= script.size() && !MoreScript()) {
+      if (!NextCommand()) {
         stepping = false;
         EndScript();
       }
       if (options.hooks.idle) options.hooks.idle(static_cast<int>(next));
-      Apply(script[next++]);
+      ++next;
+      Apply(command);
     }
     stepping = false;
   }
 
+  // Reads lines up to the next command; false when the script has run out.
+  bool NextCommand() {
+    while (true) {
+      std::string_view line;
+      const ScriptSource::Read read = source.Next(line);
+      if (read == ScriptSource::kFailed) {
+        std::fprintf(stderr, "gomoku20: cannot read %s: %s\n", options.scriptName.c_str(),
+                     std::strerror(errno));
+        Exit(2);
+      }
+      if (read == ScriptSource::kEnd) {
+        if (!MoreScript()) return false;
+        continue;
+      }
+      std::string error;
+      switch (ParseScriptLine(line, source.lineNo, command, error)) {
+        case LineResult::kCommand:
+          return true;
+        case LineResult::kNothing:
+          break;
+        case LineResult::kError:
+          if (fromMore) {
+            std::fprintf(stderr, "gomoku20: %s: more script:%d: %s\n",
+                         options.scriptName.c_str(), source.lineNo, error.c_str());
+            return false;
+          }
+          std::fprintf(stderr, "gomoku20: %s:%d: %s\n", options.scriptName.c_str(),
+                       source.lineNo, error.c_str());
+          Exit(2);
+      }
+    }
+  }
+
+  // Asks the more hook for lines once the script has run out; false when it has none.
   bool MoreScript() {
     if (options.hooks.more == nullptr) return false;
-    std::string text;
-    if (!options.hooks.more(text)) return false;
-    std::string error;
-    if (!ParseScript(text, script, error)) {
-      std::fprintf(stderr, "gomoku20: %s: more script:%s\n", options.scriptName.c_str(),
-                   error.c_str());
-      return false;
-    }
-    return next < script.size();
+    moreText.clear();
+    if (!options.hooks.more(moreText)) return false;
+    if (source.file != nullptr) std::fclose(source.file);
+    source.file = nullptr;
+    source.text = moreText;
+    source.lineNo = 0;
+    fromMore = true;
+    return true;
   }
 
   void WaitForButton(int button) {
@@ -151,6 +253,7 @@ struct Headless final : Backend {
         break;
       case ScriptCommand::kKeys:
         keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+        keysAt = now;
         waiting = kKeysTaken;
         break;
       case ScriptCommand::kWait:
@@ -174,8 +277,10 @@ struct Headless final : Backend {
     std::vector<uint32_t> pixels(kScreenWidth * kScreenHeight);
     ComposeScreen(pixels.data(), pointer, x, y);
     std::string error;
-    if (!WritePng(file, pixels.data(), error))
+    if (!WritePng(file, pixels.data(), error)) {
       std::fprintf(stderr, "gomoku20: %s\n", error.c_str());
+      writeFailed = true;
+    }
   }
 
   bool KeyAvailable() override { return !keys.empty(); }
@@ -184,6 +289,7 @@ struct Headless final : Backend {
     const uint8_t k = keys.front();
     keys.pop_front();
     tookInput = true;
+    keysAt = now;
     if (keys.empty()) takenAt = now;
     return k;
   }
@@ -211,32 +317,51 @@ struct Headless final : Backend {
   void StopTone() override {
     if (!toneOn) return;
     toneOn = false;
-    if (soundLog != nullptr) {
-      std::fprintf(soundLog, "%llu %u %llu\n", static_cast<unsigned long long>(toneStart / 1000),
-                   toneFrequency, static_cast<unsigned long long>((now - toneStart) / 1000));
-    }
+    if (soundLog != nullptr &&
+        std::fprintf(soundLog, "%llu %u %llu\n", static_cast<unsigned long long>(toneStart / 1000),
+                     toneFrequency, static_cast<unsigned long long>((now - toneStart) / 1000)) < 0)
+      soundLogFailed = errno;
   }
 
   void Delay(unsigned milliseconds) override { now += static_cast<uint64_t>(milliseconds) * 1000; }
 
   void Finish(int exitCode, bool scriptEnded) {
     if (toneOn) StopTone();
-    if (soundLog != nullptr) std::fclose(soundLog);
+    if (soundLog != nullptr) {
+      // Buffered writes fail only when they reach the file, at the latest at the close.
+      if (std::fflush(soundLog) != 0 && soundLogFailed == 0) soundLogFailed = errno;
+      if (std::fclose(soundLog) != 0 && soundLogFailed == 0) soundLogFailed = errno;
+      if (soundLogFailed != 0) {
+        std::fprintf(stderr, "gomoku20: cannot write %s: %s\n", options.soundLogPath.c_str(),
+                     std::strerror(soundLogFailed));
+        writeFailed = true;
+      }
+    }
     soundLog = nullptr;
+    if (source.file != nullptr) std::fclose(source.file);
+    source.file = nullptr;
     if (options.hooks.end) options.hooks.end(exitCode, scriptEnded);
     std::fflush(stdout);
+  }
+
+  // Ends the run on a script that cannot be read or holds a bad line.
+  [[noreturn]] void Exit(int exitCode) {
+    stepping = false;
+    Finish(exitCode, false);
+    std::exit(exitCode);
   }
 
   [[noreturn]] void EndScript() {
     Finish(0, true);
     std::fputs("script ended\n", stderr);
-    std::exit(0);
+    std::exit(writeFailed ? 2 : 0);
   }
 
+  // A run whose pictures or sound log could not be written fails, whatever the game's code.
   [[noreturn]] void End(int exitCode) override {
     Finish(exitCode, false);
     std::fprintf(stderr, "program ended with %d\n", exitCode);
-    std::exit(exitCode);
+    std::exit(writeFailed ? 2 : exitCode);
   }
 };
 
@@ -248,10 +373,33 @@ Backend* MakeHeadlessBackend(const HeadlessOptions& options) {
   static std::unique_ptr<Headless> instance;
   instance = std::make_unique<Headless>();
   instance->options = options;
-  std::string error;
-  if (!ParseScript(options.scriptText, instance->script, error)) {
-    std::fprintf(stderr, "gomoku20: %s:%s\n", options.scriptName.c_str(), error.c_str());
-    return nullptr;
+  ScriptSource& source = instance->source;
+  if (!options.scriptPath.empty()) {
+    struct stat info {};
+    source.file = std::fopen(options.scriptPath.c_str(), "rb");
+    const bool directory =
+        source.file != nullptr && fstat(fileno(source.file), &info) == 0 && S_ISDIR(info.st_mode);
+    if (source.file == nullptr || directory) {
+      std::fprintf(stderr, "gomoku20: cannot read %s: %s\n", options.scriptPath.c_str(),
+                   std::strerror(directory ? EISDIR : errno));
+      if (source.file != nullptr) std::fclose(source.file);
+      source.file = nullptr;
+      return nullptr;
+    }
+    if (!CheckScriptFile(source.file, options.scriptName)) return nullptr;
+  } else {
+    source.text = instance->options.scriptText;
+    std::string error;
+    for (ScriptSource check = source; true;) {
+      std::string_view line;
+      if (check.Next(line) != ScriptSource::kLine) break;
+      ScriptCommand command;
+      if (ParseScriptLine(line, check.lineNo, command, error) == LineResult::kError) {
+        std::fprintf(stderr, "gomoku20: %s:%d: %s\n", options.scriptName.c_str(), check.lineNo,
+                     error.c_str());
+        return nullptr;
+      }
+    }
   }
   if (!options.soundLogPath.empty()) {
     instance->soundLog = std::fopen(options.soundLogPath.c_str(), "w");
@@ -260,15 +408,8 @@ Backend* MakeHeadlessBackend(const HeadlessOptions& options) {
       return nullptr;
     }
   }
-  instance->scripted = true;
   gHeadless = instance.get();
   return instance.get();
-}
-
-Backend* DefaultHeadlessBackend() {
-  Backend* backend = MakeHeadlessBackend(HeadlessOptions{});
-  gHeadless->scripted = false;
-  return backend;
 }
 
 uint64_t HeadlessTimeMicros() {

@@ -46,7 +46,8 @@ struct HeadlessHooks {
 };
 
 struct HeadlessOptions {
-  std::string scriptText;    // the script itself
+  std::string scriptPath;    // the script's file, read as the run goes; empty: scriptText
+  std::string scriptText;    // the script itself, when there is no file
   std::string scriptName;    // for messages
   std::string soundLogPath;  // empty: no log
   bool noMouse = false;
@@ -54,7 +55,5 @@ struct HeadlessOptions {
 };
 
 Backend* MakeHeadlessBackend(const HeadlessOptions& options);
-// The backend used when none was set: no script input, virtual time.
-Backend* DefaultHeadlessBackend();
 // Virtual time of the headless backend in microseconds.
 uint64_t HeadlessTimeMicros();

@@ -1,8 +1,10 @@
 #include "platform/script.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -61,6 +63,19 @@ std::vector<uint8_t> KeyNameBytes(std::string_view name) {
 }  // namespace
 
 LineResult ParseScriptLine(std::string_view raw, int lineNo, ScriptCommand& c, std::string& error) {
+  // A control byte (a tab and the CR of a CR LF aside) is no part of any command; it is named,
+  // since a message would show nothing of it, or be cut short at a NUL.
+  const std::string_view body =
+      !raw.empty() && raw.back() == '\r' ? raw.substr(0, raw.size() - 1) : raw;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(body[i]);
+    if ((ch < 0x20 && ch != '\t') || ch == 0x7f) {
+      char text[64];
+      std::snprintf(text, sizeof text, "unexpected byte 0x%02x at column %zu", unsigned(ch), i + 1);
+      error = text;
+      return LineResult::kError;
+    }
+  }
   std::string_view line = Trim(raw);
   if (line.empty() || line.front() == '#') return LineResult::kNothing;
   const auto space = line.find_first_of(" \t");
@@ -83,6 +98,9 @@ LineResult ParseScriptLine(std::string_view raw, int lineNo, ScriptCommand& c, s
   if (word == "mouse" || word == "click") {
     c.kind = word == "mouse" ? ScriptCommand::kMouse : ScriptCommand::kClick;
     if (!ParseTwoInts(rest, c.x, c.y)) return fail(std::string(word) + " needs X Y");
+    if (c.x < 0 || c.x >= kScreenWidth || c.y < 0 || c.y >= kScreenHeight)
+      return fail(std::string(word) + " " + std::to_string(c.x) + " " + std::to_string(c.y) +
+                  " is off the screen (X 0..639, Y 0..479)");
   } else if (word == "down" || word == "up" || word == "rdown" || word == "rup") {
     if (!rest.empty()) return fail(std::string(word) + " takes no argument");
     c.kind = word == "down"    ? ScriptCommand::kDown

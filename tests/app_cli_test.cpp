@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "app/options.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 const std::string kGame = std::string(GOMOKU20_BINARY_DIR) + "/app/gomoku20";
 
@@ -179,6 +182,48 @@ TEST(Cli, HeadlessRunsEndAsTheyShould) {
   EXPECT_NE(bad.out.find(":2: unknown command 'jump'"), std::string::npos) << bad.out;
 }
 
+// Runs that cannot go as asked end with a message that names the fault and a non-zero code;
+// none of them hangs (`timeout` turns a hang into 124) or reports success.
+TEST(Cli, HeadlessFaultsAreReported) {
+  const std::string script = TempPath("fault.txt");
+  const std::string shot = TempPath("fault.png");
+  struct Case {
+    const char* name;
+    std::string script;  // written to the script file
+    std::string args;    // after --headless
+    int exitCode;
+    std::string message;  // a part of the output
+  } cases[] = {
+      // Held left button: the main loop reads no key until the release, which comes after.
+      {"a key during a held button", "key Enter\nmouse 300 300\ndown\nkey h\nup\nkey Esc\nkey a\n",
+       "--script " + script, 0, "program ended with 0\n"},
+      {"a key nobody reads stays queued", "key Enter\ndown\ntype xyz\nwait 50\nup\n",
+       "--script " + script, 0, "script ended\n"},
+      {"a mouse far off the screen", "key Enter\nmouse -2147483648 0\nshot " + shot + "\n",
+       "--script " + script, 2, ":2: mouse -2147483648 0 is off the screen"},
+      {"a click just off the screen", "click 640 100\n", "--script " + script, 2,
+       ":1: click 640 100 is off the screen"},
+      {"the last pixel is on the screen", "mouse 639 479\nmouse 0 0\n", "--script " + script, 0,
+       "script ended\n"},
+      {"a NUL byte", "key Enter\ntype\0 x\n"s, "--script " + script, 2,
+       ":2: unexpected byte 0x00 at column 5"},
+      {"an escape byte", "key Enter\nkey \x1b\n", "--script " + script, 2,
+       ":2: unexpected byte 0x1b at column 5"},
+      {"a directory as the script", "", "--script /tmp", 2, "cannot read /tmp"},
+      {"a sound log on a full disk", "key Enter\nclick 74 87\nkey n\n",
+       "--script " + script + " --sound-log /dev/full", 2, "cannot write /dev/full"},
+      {"a picture on a full disk", "key Enter\nshot /dev/full\n", "--script " + script, 2,
+       "cannot write /dev/full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(script, c.script);
+    const ExeRun r = RunGame("--headless " + c.args, "timeout 30");
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+  }
+}
+
 TEST(Cli, TheSameScriptGivesTheSamePicturesAndSounds) {
   const std::string script = TempPath("same.txt");
   const std::string shot = TempPath("same.png"), screen = TempPath("same-screen.png");
@@ -228,6 +273,49 @@ TEST(Cli, NoScreenGivesTheGraphicsErrorAndExitCodeOne) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("cannot open the screen"), std::string::npos) << r.out;
+  }
+}
+
+// Random scripts of every command in any order, made here and not by the monkey: whatever the
+// game is doing (a held button, a dialog, a prompt), every headless run ends by itself, with the
+// program's end or the script's. `timeout` turns a stall into a failure instead of a hang.
+TEST(Cli, RandomScriptsAlwaysEnd) {
+  const std::string script = TempPath("random.txt");
+  const char* keys[] = {"Enter", "Esc",   "Backspace", "Delete", "Left", "Right", "Tab",
+                        "a",     "n",     "h",         "c",      "o",    "x",     "1",
+                        "2",     "0",     "Up",        "F1",     "Home", "z",     "Space"};
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    std::mt19937 rng(seed);
+    const auto roll = [&](unsigned n) { return unsigned(rng() % n); };
+    std::string text;
+    for (int event = 0; event < 3000; ++event) {
+      const unsigned kind = roll(100);
+      if (kind < 25) {
+        text += "mouse " + std::to_string(roll(640)) + " " + std::to_string(roll(480)) + "\n";
+      } else if (kind < 37) {
+        text += "down\n";
+      } else if (kind < 49) {
+        text += "up\n";
+      } else if (kind < 53) {
+        text += roll(2) ? "rdown\n" : "rup\n";
+      } else if (kind < 63) {
+        text += "click " + std::to_string(roll(640)) + " " + std::to_string(roll(480)) + "\n";
+      } else if (kind < 93) {
+        // Escape and ANO end the program; they stay rare so that most of the script runs.
+        const unsigned k = roll(std::size(keys) * 4);
+        text += std::string("key ") + (k < std::size(keys) ? keys[k] : keys[2 + k % 19]) + "\n";
+      } else if (kind < 97) {
+        text += "type " + std::string(1 + roll(5), char('a' + roll(26))) + "\n";
+      } else {
+        text += "wait " + std::to_string(roll(300)) + "\n";
+      }
+    }
+    WriteFile(script, text);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const ExeRun r = RunGame("--headless --script " + script, "timeout 30");
+    EXPECT_NE(r.exitCode, 124) << "the script stalled";
+    const bool ended = r.out == "script ended\n" || r.out == "program ended with 0\n";
+    EXPECT_TRUE(ended) << r.out;
   }
 }
 

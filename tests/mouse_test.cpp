@@ -2,6 +2,7 @@
 
 #include "mouse/mouse.h"
 #include "platform/backend.h"
+#include "support/fake_backend.h"
 
 namespace {
 
@@ -10,10 +11,13 @@ class Mouse : public ::testing::Test {
   void SetUp() override {
     ResetPlatformState();
     ResetMouseState();
+    SetBackend(&backend_);
     InitGraph(kVga, kVgaHi, "");
     MouseReset();
     MouseSetPointer(1, 1, kArrowPointer);
   }
+  void TearDown() override { SetBackend(nullptr); }
+  FakeBackend backend_;
 };
 
 // Each case: the calls after a reset, and whether the pointer is then visible.

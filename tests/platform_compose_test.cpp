@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
 #include <vector>
 
 #include "mouse/mouse.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "support/fake_backend.h"
 
 namespace {
 
 TEST(Compose, PointerIsAndThenXorOverTheScreen) {
   ResetPlatformState();
+  FakeBackend backend;
+  SetBackend(&backend);
   InitGraph(kVga, kVgaHi, "");
   SetFillStyle(kSolidFill, 7);
   Bar(0, 0, 639, 479);
@@ -28,6 +33,33 @@ TEST(Compose, PointerIsAndThenXorOverTheScreen) {
   EXPECT_EQ(out[300 * 640 + 300], kPalette[7]);
   ComposeScreen(out.data(), false, 100, 100);
   EXPECT_EQ(out[100 * 640 + 100], kPalette[7]);
+  SetBackend(nullptr);
+}
+
+// A position off the screen draws the pointer where the mouse services would put it: at the
+// nearest edge, hot spot (1, 1) on the edge pixel. The extremes must not overflow either.
+TEST(Compose, PointerOffTheScreenIsDrawnAtTheEdge) {
+  ResetPlatformState();
+  FakeBackend backend;
+  SetBackend(&backend);
+  InitGraph(kVga, kVgaHi, "");
+  SetFillStyle(kSolidFill, 7);
+  Bar(0, 0, 639, 479);
+  SetPointerOverlay(true, kArrowPointer.words, 1, 1);
+  std::vector<uint32_t> atEdge(640 * 480), off(640 * 480);
+  const struct {
+    int x, y, edgeX, edgeY;
+  } cases[] = {
+      {INT_MIN, INT_MIN, 0, 0}, {-5, 200, 0, 200},     {700, 200, 639, 200},
+      {INT_MAX, INT_MAX, 639, 479}, {300, 100000, 300, 479},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    ComposeScreen(atEdge.data(), true, c.edgeX, c.edgeY);
+    ComposeScreen(off.data(), true, c.x, c.y);
+    EXPECT_EQ(off, atEdge);
+  }
+  SetBackend(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "support/fake_backend.h"
 
 // A block the heap-exhaustion test keeps reachable to the end (external, so
 // that the store is not optimised away and the leak checker sees it).
@@ -16,8 +17,11 @@ class Graphics : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetPlatformState();
+    SetBackend(&backend_);
     InitGraph(kVga, kVgaHi, "");
   }
+  void TearDown() override { SetBackend(nullptr); }
+  FakeBackend backend_;
   static int Px(int x, int y) { return gPlatform.frame[y][x]; }
   static int CountColour(int colour) {
     int n = 0;
@@ -139,11 +143,26 @@ TEST(GraphicsDeath, HeapExhaustionEndsWith203) {
   EXPECT_EXIT(
       {
         ResetPlatformState();
+        static FakeBackend backend;
+        backend.exitOnEnd = true;
+        SetBackend(&backend);
         SetHeapLimit(1000);
         gKeptBlock = HeapAlloc(600);  // still reachable when the program ends
         HeapAlloc(600);
       },
       ::testing::ExitedWithCode(203), "heap overflow");
+}
+
+// A program that forgets to choose a backend stops at its first platform call and says so,
+// instead of running on nothing.
+TEST(GraphicsDeath, NoBackendIsALoudFailure) {
+  EXPECT_DEATH(
+      {
+        ResetPlatformState();
+        SetBackend(nullptr);
+        InitGraph(kVga, kVgaHi, "");
+      },
+      "SetBackend was not called");
 }
 
 TEST(GraphicsDeath, DrawingWithoutAScreenEndsWith1) {

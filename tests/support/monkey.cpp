@@ -626,17 +626,19 @@ std::string Num(int v) {
   return std::to_string(v);
 }
 
+// Points beyond the screen (a mouse pushed against its edge) are sent as the edge pixel: the
+// mouse services clamp the position there, and scripts take only on-screen coordinates.
 std::string MouseLine(int x, int y) {
   gGen->px = std::clamp(x, 0, kScreenWidth - 1);
   gGen->py = std::clamp(y, 0, kScreenHeight - 1);
-  return "mouse " + Num(x) + " " + Num(y);
+  return "mouse " + Num(gGen->px) + " " + Num(gGen->py);
 }
 
 std::string ClickLine(int x, int y) {
   gGen->held = false;  // a click ends with the button up
   gGen->px = std::clamp(x, 0, kScreenWidth - 1);
   gGen->py = std::clamp(y, 0, kScreenHeight - 1);
-  return "click " + Num(x) + " " + Num(y);
+  return "click " + Num(gGen->px) + " " + Num(gGen->py);
 }
 
 std::string BytesLine(const std::vector<int>& bytes) {
