@@ -5,8 +5,9 @@
 
 Stays connected to the X server for all runs, so that no run pays for a server
 reset. Each run starts GAME with the options, waits for a window to be mapped on
-the root window, then reads pixels of it until the start-up screen is there:
-the grey screen frame and the blue name prompt. Prints one line per run and the
+the root window (the latest, when one replaces another), then reads pixels of it
+until the start-up screen is there: the grey screen frame and the blue name
+prompt. Prints one line per run and the
 median, in milliseconds. Uses Xlib through ctypes: nothing beyond the standard
 library and libX11, which SDL already needs.
 """
@@ -102,11 +103,12 @@ def one_run(x, display, command):
     try:
         window = None
         while time.monotonic() - start < TIMEOUT_S:
-            if window is None:
-                while x.XPending(display):
-                    x.XNextEvent(display, ctypes.byref(event))
-                    if event.type == MAP_NOTIFY:
-                        window = ctypes.cast(ctypes.byref(event), ctypes.POINTER(XMapEvent))[0].window
+            # The latest mapped window: with an SDL_RENDER_DRIVER for GL, SDL maps
+            # a second window in place of the first once it has loaded GL.
+            while x.XPending(display):
+                x.XNextEvent(display, ctypes.byref(event))
+                if event.type == MAP_NOTIFY:
+                    window = ctypes.cast(ctypes.byref(event), ctypes.POINTER(XMapEvent))[0].window
             if window is not None and drawn(x, display, window):
                 return (time.monotonic() - start) * 1000
             if game.poll() is not None:
