@@ -38,6 +38,8 @@ Backend& CurrentBackend();
 // The screen as the user sees it: the framebuffer with the pointer composited
 // over it when visible, as 0xRRGGBB pixels (640 x 480, row by row).
 void ComposeScreen(uint32_t* out, bool withPointer, int pointerX, int pointerY);
+// Row y (0..479) of that picture, 640 pixels, without composing the rest.
+void ComposeRow(uint32_t* out, int y, bool withPointer, int pointerX, int pointerY);
 
 // ---- State --------------------------------------------------------------------
 struct PlatformState {

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -134,11 +134,11 @@ class WindowBackend final : public Backend {
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    pixels_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
-    shown_ = pixels_;
-    // The sound device opens once the first picture is up: where there is no
-    // sound server, finding out that there is no card takes a tenth of a second.
-    speakerPending_ = !options_.mute;
+    // The sound device opens at the first tone, not here: audio libraries,
+    // their configuration and the device cost memory and start-up time (where
+    // there is no sound server, finding out that there is no card takes a
+    // tenth of a second), and a game may never sound.
+    if (!options_.mute) speaker_.Allow(NowUs());
     UpdateViewport();
     int mx = 0;
     int my = 0;
@@ -163,7 +163,6 @@ class WindowBackend final : public Backend {
     if (step.sleepUs == 0) TakeEvents();
     speaker_.Feed(now);
     if (PresentDue()) Present();
-    OpenSpeakerOnce();
     if (step.sleepUs > 0) {
       WaitForInput(std::min(step.sleepUs, std::max<int64_t>(speaker_.NextWorkUs(now) - now, 1000)));
       const int inputBefore = inputEvents_;
@@ -220,15 +219,9 @@ class WindowBackend final : public Backend {
 
   void StartTone(unsigned frequency) override {
     pacer_.NoteChange();
-    OpenSpeakerOnce();
     speaker_.Start(frequency, NowUs());
   }
 
-  void OpenSpeakerOnce() {
-    if (!speakerPending_) return;
-    speakerPending_ = false;
-    speaker_.Open(NowUs());
-  }
   void StopTone() override { speaker_.Stop(NowUs()); }
 
   void Delay(unsigned milliseconds) override {
@@ -390,14 +383,13 @@ class WindowBackend final : public Backend {
     // Loops that redraw the same thing on every pass (a blinking cursor) mark
     // the screen changed all the time; comparing the indexed frame is far
     // cheaper than composing and sending it again.
-    const bool changed = presented_->Update(PointerShown(), pointerX_, pointerY_);
-    if (!changed && !needPresent_) {
+    const ScreenArea changed = presented_->Update(PointerShown(), pointerX_, pointerY_);
+    if (changed.empty && !needPresent_) {
       gPlatform.dirty = false;
       return;
     }
-    ComposeScreen(pixels_.data(), PointerShown(), pointerX_, pointerY_);
     if (useSurface_) {
-      PresentToSurface();
+      PresentToSurface(needPresent_ ? ScreenArea::Whole() : changed);
     } else {
       PresentWithRenderer();
     }
@@ -407,43 +399,72 @@ class WindowBackend final : public Backend {
     presentedY_ = pointerY_;
   }
 
-  // Sends the part of the picture that differs from what the window shows
-  // (all of it, with the bars, after the window changed), scaled by nearest
-  // neighbour.
-  void PresentToSurface() {
+  // Screen pixels x0..x1, y0..y1.
+  struct ScreenArea {
+    bool empty = true;
+    int x0 = kScreenWidth;
+    int y0 = kScreenHeight;
+    int x1 = -1;
+    int y1 = -1;
+
+    static ScreenArea Whole() { return {false, 0, 0, kScreenWidth - 1, kScreenHeight - 1}; }
+    void Add(int ax0, int ay0, int ax1, int ay1) {
+      ax0 = std::max(ax0, 0);
+      ay0 = std::max(ay0, 0);
+      ax1 = std::min(ax1, kScreenWidth - 1);
+      ay1 = std::min(ay1, kScreenHeight - 1);
+      if (ax0 > ax1 || ay0 > ay1) return;
+      empty = false;
+      x0 = std::min(x0, ax0);
+      y0 = std::min(y0, ay0);
+      x1 = std::max(x1, ax1);
+      y1 = std::max(y1, ay1);
+    }
+  };
+
+  // Sends a part of the picture (all of it, with the bars, after the window
+  // changed), scaled by nearest neighbour. Each screen row is composed once
+  // and written straight into the window's surface: no picture-sized buffer
+  // besides the surface itself.
+  void PresentToSurface(const ScreenArea& area) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     const bool full = needPresent_;
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = kScreenWidth - 1;
-    int y1 = kScreenHeight - 1;
-    if (!full && !ChangedArea(x0, y0, x1, y1)) return;
-    shown_ = pixels_;
     const Viewport& v = viewport_;
     // Output pixels whose centres fall on screen pixels x0..x1, y0..y1.
-    const int ox0 = v.x + (x0 * v.w + kScreenWidth - 1) / kScreenWidth;
-    const int ox1 = v.x + ((x1 + 1) * v.w + kScreenWidth - 1) / kScreenWidth;
-    const int oy0 = v.y + (y0 * v.h + kScreenHeight - 1) / kScreenHeight;
-    const int oy1 = v.y + ((y1 + 1) * v.h + kScreenHeight - 1) / kScreenHeight;
+    const int ox0 = v.x + (area.x0 * v.w + kScreenWidth - 1) / kScreenWidth;
+    const int ox1 = v.x + ((area.x1 + 1) * v.w + kScreenWidth - 1) / kScreenWidth;
+    const int oy0 = v.y + (area.y0 * v.h + kScreenHeight - 1) / kScreenHeight;
+    const int oy1 = v.y + ((area.y1 + 1) * v.h + kScreenHeight - 1) / kScreenHeight;
     const int w = ox1 - ox0;
     const int h = oy1 - oy0;
     if (w <= 0 || h <= 0) return;
-    scaled_.resize(static_cast<size_t>(w) * h);
     columns_.resize(static_cast<size_t>(w));
     for (int i = 0; i < w; ++i) columns_[i] = (ox0 + i - v.x) * kScreenWidth / v.w;
-    for (int j = 0; j < h; ++j) {
-      const uint32_t* src =
-          &pixels_[static_cast<size_t>((oy0 + j - v.y) * kScreenHeight / v.h) * kScreenWidth];
-      uint32_t* dst = &scaled_[static_cast<size_t>(j) * w];
-      for (int i = 0; i < w; ++i) dst[i] = src[columns_[i]];
-    }
+    // The surface takes the composed pixels as they are when it is 32-bit
+    // XRGB; any other format goes through one converted output row.
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
+    if (!direct) outputRow_.resize(static_cast<size_t>(w));
     if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    auto* target = static_cast<uint8_t*>(surface->pixels) +
-                   static_cast<size_t>(oy0) * surface->pitch +
-                   static_cast<size_t>(ox0) * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, scaled_.data(), w * 4, surface->format->format,
-                      target, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    int composed = -1;
+    for (int j = 0; j < h; ++j) {
+      const int screenY = (oy0 + j - v.y) * kScreenHeight / v.h;
+      if (screenY != composed) {
+        ComposeRow(screenRow_, screenY, PointerShown(), pointerX_, pointerY_);
+        composed = screenY;
+      }
+      auto* target = static_cast<uint8_t*>(surface->pixels) +
+                     static_cast<size_t>(oy0 + j) * surface->pitch +
+                     static_cast<size_t>(ox0) * surface->format->BytesPerPixel;
+      uint32_t* dst = direct ? reinterpret_cast<uint32_t*>(target) : outputRow_.data();
+      for (int i = 0; i < w; ++i) dst[i] = screenRow_[columns_[i]];
+      if (!direct) {
+        SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGB888, dst, w * 4, surface->format->format, target,
+                          surface->pitch);
+      }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (full) {
       SDL_UpdateWindowSurface(window_);
     } else {
@@ -452,32 +473,17 @@ class WindowBackend final : public Backend {
     }
   }
 
-  // The bounding box of the screen pixels that differ from what was sent.
-  bool ChangedArea(int& x0, int& y0, int& x1, int& y1) const {
-    const auto row = [](int y) { return static_cast<size_t>(y) * kScreenWidth; };
-    const size_t rowBytes = kScreenWidth * sizeof(uint32_t);
-    y0 = 0;
-    while (y0 < kScreenHeight && std::memcmp(&pixels_[row(y0)], &shown_[row(y0)], rowBytes) == 0) {
-      ++y0;
-    }
-    if (y0 == kScreenHeight) return false;
-    y1 = kScreenHeight - 1;
-    while (std::memcmp(&pixels_[row(y1)], &shown_[row(y1)], rowBytes) == 0) --y1;
-    x0 = kScreenWidth - 1;
-    x1 = 0;
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = 0; x < x0; ++x) {
-        if (pixels_[row(y) + x] != shown_[row(y) + x]) x0 = x;
-      }
-      for (int x = kScreenWidth - 1; x > x1; --x) {
-        if (pixels_[row(y) + x] != shown_[row(y) + x]) x1 = x;
-      }
-    }
-    return true;
-  }
-
   void PresentWithRenderer() {
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * sizeof(uint32_t));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+      for (int y = 0; y < kScreenHeight; ++y) {
+        ComposeRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                               static_cast<size_t>(y) * pitch),
+                   y, PointerShown(), pointerX_, pointerY_);
+      }
+      SDL_UnlockTexture(texture_);
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect dst{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
@@ -495,23 +501,53 @@ class WindowBackend final : public Backend {
     int hotY = 0;
     uint16_t shape[32] = {};
 
-    // Takes in the current picture; false when it is what was shown.
-    bool Update(bool shown, int x, int y) {
-      bool same = std::memcmp(frame, gPlatform.frame, sizeof(frame)) == 0 && shown == pointerShown;
-      if (same && shown) {
-        same = x == pointerX && y == pointerY && hotX == gPlatform.pointerHotX &&
-               hotY == gPlatform.pointerHotY &&
-               std::memcmp(shape, gPlatform.pointerShape, sizeof(shape)) == 0;
+    // Takes in the current picture and gives the screen area where it
+    // differs from what was shown (empty when it is the same).
+    ScreenArea Update(bool shown, int x, int y) {
+      ScreenArea area;
+      int top = 0;
+      while (top < kScreenHeight &&
+             std::memcmp(frame[top], gPlatform.frame[top], kScreenWidth) == 0) {
+        ++top;
       }
-      if (same) return false;
-      std::memcpy(frame, gPlatform.frame, sizeof(frame));
-      pointerShown = shown;
-      pointerX = x;
-      pointerY = y;
-      hotX = gPlatform.pointerHotX;
-      hotY = gPlatform.pointerHotY;
-      std::memcpy(shape, gPlatform.pointerShape, sizeof(shape));
-      return true;
+      if (top < kScreenHeight) {
+        int bottom = kScreenHeight - 1;
+        while (std::memcmp(frame[bottom], gPlatform.frame[bottom], kScreenWidth) == 0) --bottom;
+        int left = kScreenWidth - 1;
+        int right = 0;
+        for (int row = top; row <= bottom; ++row) {
+          for (int col = 0; col < left; ++col) {
+            if (frame[row][col] != gPlatform.frame[row][col]) left = col;
+          }
+          for (int col = kScreenWidth - 1; col > right; --col) {
+            if (frame[row][col] != gPlatform.frame[row][col]) right = col;
+          }
+        }
+        area.Add(left, top, right, bottom);
+        std::memcpy(frame[top], gPlatform.frame[top],
+                    static_cast<size_t>(bottom - top + 1) * kScreenWidth);
+      }
+      const bool pointerSame =
+          shown == pointerShown &&
+          (!shown || (x == pointerX && y == pointerY && hotX == gPlatform.pointerHotX &&
+                      hotY == gPlatform.pointerHotY &&
+                      std::memcmp(shape, gPlatform.pointerShape, sizeof(shape)) == 0));
+      if (!pointerSame) {
+        // The pointer covers 16 x 16 pixels from its position less its hot spot.
+        if (pointerShown)
+          area.Add(pointerX - hotX, pointerY - hotY, pointerX - hotX + 15, pointerY - hotY + 15);
+        if (shown) {
+          area.Add(x - gPlatform.pointerHotX, y - gPlatform.pointerHotY,
+                   x - gPlatform.pointerHotX + 15, y - gPlatform.pointerHotY + 15);
+        }
+        pointerShown = shown;
+        pointerX = x;
+        pointerY = y;
+        hotX = gPlatform.pointerHotX;
+        hotY = gPlatform.pointerHotY;
+        std::memcpy(shape, gPlatform.pointerShape, sizeof(shape));
+      }
+      return area;
     }
   };
 
@@ -521,10 +557,9 @@ class WindowBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool useSurface_ = false;
-  std::vector<uint32_t> pixels_;  // the picture as composed
-  std::vector<uint32_t> shown_;   // the picture the window's surface holds
-  std::vector<uint32_t> scaled_;
-  std::vector<int> columns_;
+  uint32_t screenRow_[kScreenWidth] = {};  // one composed screen row
+  std::vector<uint32_t> outputRow_;        // one scaled row, for a surface that is not XRGB
+  std::vector<int> columns_;               // the screen column of each output column
   Viewport viewport_ = FitViewport(kScreenWidth, kScreenHeight);
   double outPerWinX_ = 1.0;
   double outPerWinY_ = 1.0;
@@ -540,7 +575,6 @@ class WindowBackend final : public Backend {
   std::deque<uint8_t> keys_;
   ButtonQueue buttons_[2];
   std::deque<std::pair<int, int>> pressedAt_[2];  // where each queued transition happened
-  bool speakerPending_ = false;
   bool anchored_ = false;
   int anchorX_ = 0;
   int anchorY_ = 0;

@@ -7,10 +7,9 @@
 #include <algorithm>
 #include <limits>
 
-void Speaker::Open(int64_t nowUs) {
+void Speaker::Allow(int64_t nowUs) {
   wanted_ = true;
   stoppedUs_ = nowUs;
-  OpenQuietly();
 }
 
 void Speaker::OpenQuietly() {

@@ -21,11 +21,11 @@ class Speaker {
   static constexpr int64_t kIdleCloseUs = 3000000;
   static constexpr double kAmplitude = 0.25 * 32767;
 
-  // The speaker may be used from now on. The device opens at once and closes
-  // again after kIdleCloseUs of silence (an open device keeps SDL's audio
-  // thread waking a hundred times a second); the next tone opens it again.
-  // A device that could not be opened is not tried again.
-  void Open(int64_t nowUs);
+  // The speaker may be used from now on. The device opens at the first tone
+  // and closes again after kIdleCloseUs of silence (an open device keeps SDL's
+  // audio thread waking a hundred times a second); the next tone opens it
+  // again. A device that could not be opened is not tried again.
+  void Allow(int64_t nowUs);
   // Lets a click that is still queued be heard, then closes the device.
   void Close();
 
@@ -49,7 +49,7 @@ class Speaker {
   void QueueSegment(int64_t endUs);
 
   SDL_AudioDeviceID device_ = 0;
-  bool wanted_ = false;   // not muted, and the first picture is up
+  bool wanted_ = false;   // not muted, and the window is open
   bool missing_ = false;  // opening failed: there is no device
   int64_t stoppedUs_ = 0;
   int rate_ = 48000;
