@@ -74,12 +74,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "gomoku20-monkey: cannot read %s\n", replay);
       return 2;
     }
-    std::string script;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) script.append(buffer, n);
     std::fclose(f);
-    const MonkeyResult r = ReplayMonkeyScript(script, noMouse);
+    const MonkeyResult r = ReplayMonkeyScriptFile(replay, noMouse);
     if (r.failed()) {
       std::printf("FAILED at command %d: %s\n%s", r.commandIndex, r.message.c_str(), r.log.c_str());
     } else {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -219,7 +220,13 @@ constexpr uint64_t kHangMicros = 300'000'000;  // virtual time without a waiting
 
 struct Checker {
   bool noMouse = false;
-  std::vector<std::string> lines;  // commands so far, as applied
+  // The script's commands, as far as they were applied: only the latest is kept, so that a
+  // replay of any length takes the memory of a short one. A replay reads them from its text or
+  // its file (next to the headless backend, which reads its own copy); generated runs push them.
+  std::string lastLine;
+  int lineCount = 0;
+  std::string_view replayText;
+  std::FILE* replayFile = nullptr;
   MonkeyCounters counters;
   int lastIndex = -1;  // command index of the latest check
   bool first = true;
@@ -412,6 +419,38 @@ void CheckName(const Text& name, const char* which) {
   }
 }
 
+// One command line of a replayed script (blank and comment lines skipped, blanks trimmed);
+// false at its end.
+bool NextReplayLine(Checker& k, std::string& out) {
+  std::string raw;
+  while (true) {
+    raw.clear();
+    if (k.replayFile != nullptr) {
+      int ch = std::getc(k.replayFile);
+      if (ch == EOF) return false;
+      for (; ch != EOF && ch != '\n'; ch = std::getc(k.replayFile)) raw += static_cast<char>(ch);
+    } else {
+      if (k.replayText.empty()) return false;
+      const auto nl = k.replayText.find('\n');
+      raw = k.replayText.substr(0, nl);
+      k.replayText =
+          nl == std::string_view::npos ? std::string_view() : k.replayText.substr(nl + 1);
+    }
+    std::string_view line = raw;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    out = std::string(line);
+    return true;
+  }
+}
+
+// Reads a replayed script on to its command number `count` (1-based).
+void ReadLinesUpTo(int count) {
+  Checker& k = *gCheck;
+  while (k.lineCount < count && NextReplayLine(k, k.lastLine)) ++k.lineCount;
+}
+
 // Everything checked at a waiting point. Runs once for each command index.
 void Observe(int index) {
   Checker& k = *gCheck;
@@ -426,7 +465,8 @@ void Observe(int index) {
   // taken cell the click handler runs again on every pass).
   bool lenient = false;
   if (index > 0) {
-    const std::string& line = k.lines[static_cast<std::size_t>(index - 1)];
+    ReadLinesUpTo(index);
+    const std::string& line = k.lastLine;
     const bool wasHeld = k.held;
     if (line == "down") k.held = true;
     if (line == "up" || line.rfind("click", 0) == 0) k.held = false;
@@ -668,10 +708,19 @@ std::string ClickOnOutline(const Rect& r) {
   return ClickLine(x, y);
 }
 
-// Keys must not be sent with the left button held: the main loop does not read keys while
-// it waits for the release, and the script would wait for ever for them to be taken.
-bool MustRelease() {
-  return gGen->held;
+// With the left button held the main loop reads no key: keys sent then stay queued and are
+// read after the release. Half of them are sent that way; the other half release the button
+// first, and so does every key that could end the game unseen: Escape (read after the release
+// it opens the quit question), and Enter or `a`, which answer that question with ANO when the
+// held press was on KONIEC.
+bool MustRelease(const std::vector<int>& bytes) {
+  Generator& gen = *gGen;
+  if (!gen.held) return false;
+  for (int b : bytes)
+    if (b == 27 || b == 13 || b == 10 || b == 'a' || b == 'A') return true;
+  if (gen.rng.Chance(50)) return true;
+  ++gCheck->counters.heldKeys;
+  return false;
 }
 
 std::string Release() {
@@ -680,11 +729,12 @@ std::string Release() {
 }
 
 std::string KeysLine(const std::vector<int>& bytes) {
-  if (MustRelease()) return Release();
+  if (MustRelease(bytes)) return Release();
   // An Escape that opens the quit question while the pointer rests on ANO would have the
   // next key answer yes.
   if (bytes.size() > 1 && std::find(bytes.begin(), bytes.end(), 27) != bytes.end() &&
       kYesButton.inside(gGen->px, gGen->py)) {
+    if (gGen->held) return Release();
     return MouseLine(gGen->rng.Between(0, 250), gGen->rng.Between(0, 479));
   }
   // A win message closed by a key goes on to the menu part of the click that won, which
@@ -693,13 +743,15 @@ std::string KeysLine(const std::vector<int>& bytes) {
   const int screen = gCheck->prev.screen;
   if (bytes.size() > 1 && (screen == kOnPlayerWon || screen == kOnCpuWon) &&
       kQuitButton.inside(gGen->px, gGen->py)) {
+    if (gGen->held) return Release();
     return MouseLine(gGen->rng.Between(200, 600), gGen->rng.Between(100, 479));
   }
   return BytesLine(bytes);
 }
 
 std::string NamedKey(std::string_view name) {
-  if (MustRelease()) return Release();
+  const int byte = name == "Esc" ? 27 : name == "Enter" ? 13 : name.size() == 1 ? name[0] : 0;
+  if (MustRelease({byte})) return Release();
   return "key " + std::string(name);
 }
 
@@ -1233,6 +1285,7 @@ std::string NextCommand() {
   }
   if (gen.held) {
     if (g.Chance(30)) return "wait " + Num(g.Pick({50, 300, 1200}));
+    if (g.Chance(25)) return KeysLine(RandomKeys(g.Chance(30)));
     if (g.Chance(30)) {
       int x, y;
       RandomPoint(x, y);
@@ -1352,7 +1405,7 @@ void OnIdle(int index) {
 }
 
 bool OnMore(std::string& text) {
-  const int index = static_cast<int>(gCheck->lines.size());
+  const int index = gCheck->lineCount;
   Observe(index);
   std::string line;
   Generator& gen = *gGen;
@@ -1362,7 +1415,8 @@ bool OnMore(std::string& text) {
     line = NextCommand();
     ++gen.emitted;
   }
-  gCheck->lines.push_back(line);
+  gCheck->lastLine = line;
+  ++gCheck->lineCount;
   WriteRecord('L', 0, 0, line);
   text = line + "\n";
   return true;
@@ -1370,7 +1424,8 @@ bool OnMore(std::string& text) {
 
 // A replayed script has run out: the final waiting point is checked too.
 bool OnScriptOut(std::string&) {
-  Observe(static_cast<int>(gCheck->lines.size()));
+  ReadLinesUpTo(INT_MAX);
+  Observe(gCheck->lineCount);
   return false;
 }
 
@@ -1379,9 +1434,9 @@ void OnEnd(int exitCode, bool scriptEnded) {
   if (!scriptEnded) {
     // The only way out is KONIEC answered ANO, exit code 0.
     // Several keys at once may open the question and answer it.
-    const bool asked = k.prev.screen == kOnQuit || (!k.lines.empty() && IsBurst(k.lines.back()));
+    const bool asked = k.prev.screen == kOnQuit || (k.lineCount > 0 && IsBurst(k.lastLine));
     if (exitCode != 0 || !asked) {
-      k.lastIndex = static_cast<int>(k.lines.size());
+      k.lastIndex = k.lineCount;
       Fail(kBadEnd, "the program ended with exit code " + std::to_string(exitCode) + " after " +
                         MonkeyScreenName(k.prev.screen));
     }
@@ -1401,7 +1456,7 @@ struct Watchdog final : Backend {
   void Poll() override {
     inner->Poll();
     if (HeadlessTimeMicros() - gCheck->lastIdleMicros > kHangMicros) {
-      gCheck->lastIndex = static_cast<int>(gCheck->lines.size());
+      gCheck->lastIndex = gCheck->lineCount;
       Fail(kHang, "no waiting point for " + std::to_string(kHangMicros / 1'000'000) +
                       " s of virtual time");
     }
@@ -1435,8 +1490,8 @@ std::vector<std::string> ScriptLines(std::string_view script) {
   return lines;
 }
 
-[[noreturn]] void ChildMain(const MonkeyOptions* generate, std::string_view script, bool noMouse,
-                            int events) {
+[[noreturn]] void ChildMain(const MonkeyOptions* generate, std::string_view script,
+                            const char* scriptPath, bool noMouse, int events) {
   ResetPlatformState();
   ResetMouseState();
   ResetPanelState();
@@ -1461,9 +1516,15 @@ std::vector<std::string> ScriptLines(std::string_view script) {
     gen.noMouse = noMouse;
     h.hooks.more = OnMore;
   } else {
-    h.scriptText = std::string(script);
     h.hooks.more = OnScriptOut;
-    gCheck->lines = ScriptLines(script);
+    if (scriptPath != nullptr) {
+      h.scriptPath = scriptPath;
+      gCheck->replayFile = std::fopen(scriptPath, "rb");
+      if (gCheck->replayFile == nullptr) _exit(124);
+    } else {
+      h.scriptText = std::string(script);
+      gCheck->replayText = script;
+    }
   }
   // A wall-clock limit for loops that never poll.
   alarm(static_cast<unsigned>(120 + events / 40));
@@ -1489,8 +1550,8 @@ std::string ReadFileText(const char* path) {
   return out;
 }
 
-MonkeyResult RunChild(const MonkeyOptions* generate, std::string_view script, bool noMouse,
-                      int events) {
+MonkeyResult RunChild(const MonkeyOptions* generate, std::string_view script,
+                      const char* scriptPath, bool noMouse, int events) {
   MonkeyResult result;
   char logPath[] = "/tmp/gomoku20-monkey-XXXXXX";
   const int logFd = mkstemp(logPath);
@@ -1507,7 +1568,7 @@ MonkeyResult RunChild(const MonkeyOptions* generate, std::string_view script, bo
     gPipe = fds[1];
     dup2(logFd, 2);
     close(logFd);
-    ChildMain(generate, script, noMouse, events);
+    ChildMain(generate, script, scriptPath, noMouse, events);
   }
   close(fds[1]);
   close(logFd);
@@ -1583,12 +1644,23 @@ const char* MonkeyFailureName(int failure) {
 }
 
 MonkeyResult RunMonkey(const MonkeyOptions& options) {
-  return RunChild(&options, {}, options.noMouse, options.events);
+  return RunChild(&options, {}, nullptr, options.noMouse, options.events);
 }
 
 MonkeyResult ReplayMonkeyScript(std::string_view script, bool noMouse) {
   const int events = static_cast<int>(std::count(script.begin(), script.end(), '\n'));
-  return RunChild(nullptr, script, noMouse, events);
+  return RunChild(nullptr, script, nullptr, noMouse, events);
+}
+
+MonkeyResult ReplayMonkeyScriptFile(const char* path, bool noMouse) {
+  long events = 0;
+  if (std::FILE* f = std::fopen(path, "rb"); f != nullptr) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) events += std::count(buffer, buffer + n, '\n');
+    std::fclose(f);
+  }
+  return RunChild(nullptr, {}, path, noMouse, static_cast<int>(std::min<long>(events, INT_MAX)));
 }
 
 std::string ShrinkMonkeyScript(std::string_view script, bool noMouse, int failure, int* replays) {
@@ -1643,6 +1715,7 @@ void AddMonkeyCounters(MonkeyCounters& total, const MonkeyCounters& add) {
   total.dialogs += add.dialogs;
   total.playerMoves += add.playerMoves;
   total.checks += add.checks;
+  total.heldKeys += add.heldKeys;
   for (int i = 0; i < kMonkeyScreenCount; ++i) total.screens[i] += add.screens[i];
 }
 
@@ -1653,6 +1726,7 @@ std::string MonkeyCountersText(const MonkeyCounters& c) {
   };
   line("events", c.events);
   line("checks", c.checks);
+  line("keys sent with the button held", c.heldKeys);
   line("player moves", c.playerMoves);
   line("games finished", c.games);
   line("player wins", c.playerWins);

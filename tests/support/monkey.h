@@ -72,6 +72,7 @@ struct MonkeyCounters {
   int64_t dialogs = 0;   // dialogs and panels opened
   int64_t playerMoves = 0;
   int64_t checks = 0;                        // waiting points checked
+  int64_t heldKeys = 0;                      // key commands sent with the left button held
   int64_t screens[kMonkeyScreenCount] = {};  // waiting points seen on each screen
 };
 
@@ -99,6 +100,8 @@ MonkeyResult RunMonkey(const MonkeyOptions& options);
 
 // Plays a fixed script under the same checks.
 MonkeyResult ReplayMonkeyScript(std::string_view script, bool noMouse);
+// The same for a script file, read as the run goes: memory does not grow with its length.
+MonkeyResult ReplayMonkeyScriptFile(const char* path, bool noMouse);
 
 // The shortest script found (by delta debugging over its lines) that still fails with
 // `failure`. `replays` receives the number of runs it took.
