@@ -118,13 +118,12 @@ EM_JS(int, JsNextEvent, (double* nums, char* key, int keySize, char* code, int c
   return e.type;
 });
 
-// The area the picture is fitted into, in device pixels, and the device pixel ratio.
+// The area the picture is fitted into, in CSS pixels, and the device pixel ratio.
 EM_JS(void, JsAreaSize, (double* nums), {
   const g = Module.gomoku;
-  const ratio = window.devicePixelRatio || 1;
-  HEAPF64[nums >> 3] = Math.floor(g.area.clientWidth * ratio);
-  HEAPF64[(nums >> 3) + 1] = Math.floor(g.area.clientHeight * ratio);
-  HEAPF64[(nums >> 3) + 2] = ratio;
+  HEAPF64[nums >> 3] = g.area.clientWidth;
+  HEAPF64[(nums >> 3) + 1] = g.area.clientHeight;
+  HEAPF64[(nums >> 3) + 2] = window.devicePixelRatio || 1;
 });
 
 EM_JS(void, JsSetCanvasSize, (double cssW, double cssH), {
@@ -175,7 +174,7 @@ EM_ASYNC_JS(void, JsSleep, (double ms), {
 // and out over rampUs so that it does not click.
 EM_JS(void, JsPlayTone, (double frequency, double durationUs, double phase, double rampUs), {
   const g = Module.gomoku;
-  if (g.muted || !g.audio) return;
+  if (!g || g.muted || !g.audio) return;
   const ctx = g.audio;
   if (ctx.state === 'suspended') ctx.resume().catch(() => {});
   const rate = ctx.sampleRate;
@@ -204,16 +203,18 @@ EM_JS(void, JsPlayTone, (double frequency, double durationUs, double phase, doub
 // keeps the browser's audio thread busy.
 EM_JS(void, JsQuietAudio, (), {
   const g = Module.gomoku;
-  if (g.audio && g.audio.state === 'running' && g.audio.currentTime >= g.toneEnd) {
+  if (g && g.audio && g.audio.state === 'running' && g.audio.currentTime >= g.toneEnd) {
     g.audio.suspend().catch(() => {});
   }
 });
 
 EM_JS(void, JsEnded, (int code), {
   const g = Module.gomoku;
-  g.ended = true;
-  g.events.length = 0;
-  if (g.audio) g.audio.close().catch(() => {});
+  if (g) {
+    g.ended = true;
+    g.events.length = 0;
+    if (g.audio) g.audio.close().catch(() => {});
+  }
   if (Module.gomokuPage && Module.gomokuPage.ended) Module.gomokuPage.ended(code);
 });
 // clang-format on
@@ -540,13 +541,22 @@ class WebBackend final : public Backend {
   }
 
   // The canvas gets the largest whole multiple of 640 x 480 device pixels
-  // that fits its area (a fraction only when the area is smaller).
+  // that fits its area, so that every screen pixel is a whole block of
+  // device pixels. An area smaller than 640 x 480 CSS pixels (a phone) is
+  // filled instead, keeping 4:3.
   void FitCanvas() {
     double nums[3] = {};
     JsAreaSize(nums);
-    const Viewport v =
-        FitViewport(std::max(1, static_cast<int>(nums[0])), std::max(1, static_cast<int>(nums[1])));
-    JsSetCanvasSize(v.w / nums[2], v.h / nums[2]);
+    const int cssW = std::max(1, static_cast<int>(nums[0]));
+    const int cssH = std::max(1, static_cast<int>(nums[1]));
+    const double ratio = nums[2] > 0 ? nums[2] : 1.0;
+    if (cssW < kScreenWidth || cssH < kScreenHeight) {
+      const Viewport v = FitViewport(cssW, cssH);
+      JsSetCanvasSize(v.w, v.h);
+      return;
+    }
+    const Viewport v = FitViewport(static_cast<int>(cssW * ratio), static_cast<int>(cssH * ratio));
+    JsSetCanvasSize(v.w / ratio, v.h / ratio);
   }
 
   bool PresentDue() {
