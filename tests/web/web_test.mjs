@@ -266,6 +266,15 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(px, py);
 }
 
+async function canvasCssSize(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen').getBoundingClientRect();
+    const a = document.getElementById('game');
+    return { w: Math.round(c.width), h: Math.round(c.height), areaW: a.clientWidth,
+             areaH: a.clientHeight };
+  });
+}
+
 async function expectEnded(page, what) {
   await page.waitForSelector('#ended:not([hidden])', { timeout: timeoutMs }).catch(() => null);
   const shown = await page.$eval('#ended', (e) => !e.hidden);
@@ -321,6 +330,44 @@ async function mouseGame(browser, origin) {
     script.push(`click ${cellX(c)} ${cellY(r)}`, `mouse ${OFF_BOARD[0]} ${OFF_BOARD[1]}`);
   }
 
+  // A bigger viewport: the canvas at twice the size, clicks still on their cells; a small
+  // one: a fraction of it, 4:3 kept, filling the area.
+  await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: 1, hasTouch: true });
+  await page.waitForFunction(() => document.getElementById('screen').style.width === '1280px',
+                             { timeout: timeoutMs }).catch(() => null);
+  const big = await canvasCssSize(page);
+  if (big.w !== 1280 || big.h !== 960) fail(`at 1400 x 1100 the canvas is ${big.w} x ${big.h}`);
+  pass('a bigger page: the picture at twice its size');
+  {
+    const [c, r] = [6, 12];
+    const [tc, tr] = board.play(c, r);
+    await click(page, cellX(c), cellY(r));
+    await pointAt(page, ...OFF_BOARD);
+    await expectPixels(page, `at twice the size a click places the X on ${c},${r}, the O on ${tc},${tr}`,
+                       [...xPixels(c, r), ...oPixels(tc, tr)]);
+    script.push(`click ${cellX(c)} ${cellY(r)}`, `mouse ${OFF_BOARD[0]} ${OFF_BOARD[1]}`);
+  }
+  await page.setViewport({ width: 500, height: 420, deviceScaleFactor: 1, hasTouch: true });
+  await sleep(300);
+  const small = await canvasCssSize(page);
+  if (Math.abs(small.w * 3 - small.h * 4) > 4 || small.w > small.areaW || small.h > small.areaH ||
+      (small.w < small.areaW - 1 && small.h < small.areaH - 1)) {
+    fail(`a ${small.areaW} x ${small.areaH} area holds a ${small.w} x ${small.h} canvas`);
+  }
+  pass(`a small page: the picture shrunk to ${small.w} x ${small.h}, 4:3, filling its area`);
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true });
+  await page.waitForFunction(() => document.getElementById('screen').style.width === '640px',
+                             { timeout: timeoutMs }).catch(() => null);
+
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: timeoutMs })
+    .catch(() => null);
+  const full = await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
+  if (full !== 'game') fail(`F11 made ${full} fullscreen, not the game's area`);
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: timeoutMs });
+  pass('F11 toggles fullscreen of the game');
+
   if (screenshotPath) {
     await page.screenshot({ path: screenshotPath });
     pass(`screenshot written to ${screenshotPath}`);
@@ -331,6 +378,9 @@ async function mouseGame(browser, origin) {
   await pointAt(page, ...OFF_BOARD);
   script.push('click 75 116', `mouse ${OFF_BOARD[0]} ${OFF_BOARD[1]}`);
   await expectScreen(page, 'the options panel opens, as in the headless twin', twin(script));
+  const sound = await page.evaluate(() => !!Module.gomoku.audio && Module.gomoku.toneEnd > 0);
+  if (!sound) fail('the click of the OPTIONS button was not played through Web Audio');
+  pass('the button\'s click sounds through Web Audio');
   await page.keyboard.press('Enter');
   await expectScreen(page, 'the options panel closed with Enter: the screen is restored', before);
 
@@ -350,6 +400,7 @@ async function keyboardGame(browser, origin) {
   const sound = await page.$eval('#sound', (s) => s.checked);
   if (sound) fail('?mute leaves the sound switch on');
   await page.keyboard.press('Enter');
+  if (await page.evaluate(() => Module.gomoku.audio !== null)) fail('?mute made an audio context');
   const board = new Board();
   const script = ['key Enter'];
   for (const [c, r] of [[10, 10], [11, 12]]) {
