@@ -65,11 +65,39 @@ EM_JS(void, JsInstall, (int noMouse, int mute), {
       if (!e.repeat) g.toggleFullscreen();
       return;
     }
+    // A virtual keyboard's keys arrive as text in the typing field below.
+    if (e.isComposing || e.key === 'Unidentified' || e.key === 'Process') return;
     // Browser shortcuts (Ctrl+R, Ctrl+W, ...) stay the browser's; the rest is the game's.
     if (!e.ctrlKey && !e.metaKey) e.preventDefault();
-    if (e.isComposing) return;
     push({type: 1, key: e.key, code: e.code, mods: mods(e)});
   });
+  // The page's typing field: where a touch screen's virtual keyboard types. Its
+  // text goes to the game as it is typed (a word being composed is followed
+  // letter by letter), and the field is emptied again; a blank kept in it lets
+  // Backspace always have something to delete.
+  const typing = document.getElementById('typing');
+  if (typing) {
+    const key = (name) => push({type: 1, key: name, code: name, mods: 0});
+    const reset = () => { typing.value = ' '; typing.setSelectionRange(1, 1); };
+    let composed = "";
+    reset();
+    typing.addEventListener('input', (e) => {
+      if (e.isComposing || e.inputType === 'insertCompositionText') {
+        const now = e.data || "";
+        let same = 0;
+        while (same < composed.length && same < now.length && composed[same] === now[same]) ++same;
+        for (let i = same; i < composed.length; ++i) key('Backspace');
+        if (now.length > same) push({type: 5, text: now.slice(same)});
+        composed = now;
+        return;
+      }
+      if (e.inputType === 'insertText' && e.data) push({type: 5, text: e.data});
+      else if (e.inputType === 'deleteContentBackward') key('Backspace');
+      else if (e.inputType === 'insertLineBreak') key('Enter');
+      reset();
+    });
+    typing.addEventListener('compositionend', () => { composed = ""; reset(); });
+  }
   const where = (e) => {
     const r = canvas.getBoundingClientRect();
     return [e.clientX - r.left, e.clientY - r.top, r.width, r.height];
@@ -98,8 +126,8 @@ EM_JS(void, JsInstall, (int noMouse, int mute), {
   if (Module.gomokuPage && Module.gomokuPage.started) Module.gomokuPage.started(g);
 });
 
-// The next queued event: its type (0 when none is left), four numbers and, for
-// a key, its key and code names.
+// The next queued event: its type (0 when none is left), its numbers and, for
+// a key, its key and code names (typed text comes in key).
 EM_JS(int, JsNextEvent, (double* nums, char* key, int keySize, char* code, int codeSize), {
   const g = Module.gomoku;
   const e = g.events.shift();
@@ -108,6 +136,8 @@ EM_JS(int, JsNextEvent, (double* nums, char* key, int keySize, char* code, int c
     HEAPF64[nums >> 3] = e.mods;
     stringToUTF8(e.key, key, keySize);
     stringToUTF8(e.code, code, codeSize);
+  } else if (e.type === 5) {
+    stringToUTF8(e.text, key, keySize);
   } else if (e.type === 2 || e.type === 3) {
     for (let i = 0; i < 4; ++i) HEAPF64[(nums >> 3) + i] = e.at[i];
     if (e.type === 3) {
@@ -479,7 +509,7 @@ class WebBackend final : public Backend {
   void TakeEvents() {
     if (!open_) return;
     double nums[6] = {};
-    char key[64];
+    char key[256];
     char code[64];
     for (;;) {
       const int type = JsNextEvent(nums, key, sizeof key, code, sizeof code);
@@ -498,6 +528,12 @@ class WebBackend final : public Backend {
         case 4:
           FitCanvas();
           break;
+        case 5: {
+          const std::string_view text(key);
+          uint8_t bytes[sizeof key];
+          PushKeys(bytes, Utf8ToCp437(text, bytes));
+          break;
+        }
         default:
           break;
       }

@@ -423,6 +423,53 @@ async function keyboardGame(browser, origin) {
   return problems;
 }
 
+// A phone: the picture shrunk to the page's width, moves by taps, the name typed on the
+// virtual keyboard, which types into the page's typing field (text arrives as input
+// events, without key presses).
+async function touchGame(browser, origin) {
+  const problems = [];
+  const page = await browser.newPage();
+  await page.setViewport({ width: 480, height: 720, deviceScaleFactor: 1, hasTouch: true,
+                           isMobile: true });
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+  await page.goto(`${origin}/?mute`);
+  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+                             { timeout: timeoutMs });
+  const shown = await page.$eval('#keyboard', (b) => !b.hidden);
+  if (!shown) fail('a touch screen gets no Keyboard button');
+  await page.tap('#keyboard');
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  if (focused !== 'typing') fail(`the Keyboard button focuses ${focused}, not the typing field`);
+  for (const c of 'Janx') await page.keyboard.sendCharacter(c);
+  await page.$eval('#typing', (t) => {
+    t.dispatchEvent(new InputEvent('input', { inputType: 'deleteContentBackward', bubbles: true }));
+  });
+  await page.keyboard.sendCharacter('o');
+  await page.keyboard.press('Enter');
+  const script = ['type Janx', 'key Backspace', 'type o', 'key Enter'];
+
+  // A tap at a whole page pixel; the screen pixel under it is where the twin clicks.
+  const [c, r] = [10, 10];
+  const [tc, tr] = new Board().play(c, r);
+  const rect = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+  });
+  const px = Math.round(rect[0] + (cellX(c) + 0.5) * rect[2] / W);
+  const py = Math.round(rect[1] + (cellY(r) + 0.5) * rect[3] / H);
+  const sx = Math.floor((px - rect[0]) * W / rect[2]);
+  const sy = Math.floor((py - rect[1]) * H / rect[3]);
+  await page.touchscreen.tap(px, py);
+  await expectPixels(page, `a phone: the name typed, a tap places the X on ${c},${r}, the O on ${tc},${tr}`,
+                     [...xPixels(c, r).slice(1, 2), ...oPixels(tc, tr)]);
+  script.push(`click ${sx} ${sy}`);
+  await expectScreen(page, 'a phone: the whole screen equals the headless twin', twin(script));
+  await page.close();
+  return problems;
+}
+
 const server = await serve(siteDir);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await puppeteer.launch({
@@ -431,7 +478,7 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--mute-audio'],
 });
 try {
-  for (const run of [mouseGame, keyboardGame]) {
+  for (const run of [mouseGame, keyboardGame, touchGame]) {
     const problems = await run(browser, origin);
     if (problems.length > 0) fail(`${run.name}: ${problems.join('; ')}`);
     pass(`${run.name}: no console error, no failed request`);
