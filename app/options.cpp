@@ -69,6 +69,8 @@ std::string HelpText() {
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
          "\n"
-         "Exit status: 0 after the game is ended, 1 when no screen could be opened,\n"
-         "2 for a bad command line or a bad script, 203 when memory runs out.\n";
+         "Exit status: 0 after the game is ended, 1 when no screen could be opened or\n"
+         "the display was lost, 2 for a bad command line or a bad script (or, with\n"
+         "--headless, a picture or sound log that cannot be written), 203 when memory\n"
+         "runs out.\n";
 }
