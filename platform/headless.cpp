@@ -81,7 +81,7 @@ struct Headless final : Backend {
   ScriptCommand command;     // the command being applied
   std::size_t next = 0;      // how many commands were applied so far
   bool writeFailed = false;  // a picture or the sound log could not be written
-  uint64_t now = 0;      // virtual time, microseconds
+  uint64_t now = 0;          // virtual time, microseconds
   std::deque<uint8_t> keys;
   int x = 0, y = 0;
   bool buttons[2] = {false, false};
@@ -193,12 +193,12 @@ struct Headless final : Backend {
           break;
         case LineResult::kError:
           if (fromMore) {
-            std::fprintf(stderr, "gomoku20: %s: more script:%d: %s\n",
-                         options.scriptName.c_str(), source.lineNo, error.c_str());
+            std::fprintf(stderr, "gomoku20: %s: more script:%d: %s\n", options.scriptName.c_str(),
+                         source.lineNo, error.c_str());
             return false;
           }
-          std::fprintf(stderr, "gomoku20: %s:%d: %s\n", options.scriptName.c_str(),
-                       source.lineNo, error.c_str());
+          std::fprintf(stderr, "gomoku20: %s:%d: %s\n", options.scriptName.c_str(), source.lineNo,
+                       error.c_str());
           Exit(2);
       }
     }

@@ -88,9 +88,10 @@ Backend& CurrentBackend() {
   // A program that never chose a backend has no screen, no input and no clock; going on
   // would only spin, so it stops here and says why.
   if (gBackend == nullptr) {
-    std::fputs("gomoku20: no platform backend: SetBackend was not called before the first "
-               "platform call\n",
-               stderr);
+    std::fputs(
+        "gomoku20: no platform backend: SetBackend was not called before the first "
+        "platform call\n",
+        stderr);
     std::abort();
   }
   return *gBackend;

@@ -281,9 +281,9 @@ TEST(Cli, NoScreenGivesTheGraphicsErrorAndExitCodeOne) {
 // program's end or the script's. `timeout` turns a stall into a failure instead of a hang.
 TEST(Cli, RandomScriptsAlwaysEnd) {
   const std::string script = TempPath("random.txt");
-  const char* keys[] = {"Enter", "Esc",   "Backspace", "Delete", "Left", "Right", "Tab",
-                        "a",     "n",     "h",         "c",      "o",    "x",     "1",
-                        "2",     "0",     "Up",        "F1",     "Home", "z",     "Space"};
+  const char* keys[] = {"Enter", "Esc", "Backspace", "Delete", "Left", "Right", "Tab",
+                        "a",     "n",   "h",         "c",      "o",    "x",     "1",
+                        "2",     "0",   "Up",        "F1",     "Home", "z",     "Space"};
   for (unsigned seed = 1; seed <= 6; ++seed) {
     std::mt19937 rng(seed);
     const auto roll = [&](unsigned n) { return unsigned(rng() % n); };

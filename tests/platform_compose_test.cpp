@@ -50,7 +50,7 @@ TEST(Compose, PointerOffTheScreenIsDrawnAtTheEdge) {
   const struct {
     int x, y, edgeX, edgeY;
   } cases[] = {
-      {INT_MIN, INT_MIN, 0, 0}, {-5, 200, 0, 200},     {700, 200, 639, 200},
+      {INT_MIN, INT_MIN, 0, 0},     {-5, 200, 0, 200},       {700, 200, 639, 200},
       {INT_MAX, INT_MAX, 639, 479}, {300, 100000, 300, 479},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,6 @@
 // Key presses from the window as the bytes the game reads.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -61,7 +61,9 @@ struct Reader {
 
 Reader gReader;
 
-bool Printable(int ch) { return ch >= 0x20 && ch < 0x7f; }
+bool Printable(int ch) {
+  return ch >= 0x20 && ch < 0x7f;
+}
 
 std::string ByteText(int ch) {
   char text[32];
@@ -113,8 +115,9 @@ void ReadBoard(Input& in) {
     size_t length = 0;
     for (int ch = gReader.NextInLine();; ch = gReader.NextInLine()) {
       if (ch == -1 && length == 0)
-        Fail(k, 1, "missing board line (the board has 20 lines, the input ends after " +
-                       std::to_string(k - 1) + ")");
+        Fail(k, 1,
+             "missing board line (the board has 20 lines, the input ends after " +
+                 std::to_string(k - 1) + ")");
       if (ch == '\n' || ch == -1) break;
       if (length == size_t(kBoardSize)) Fail(k, kBoardSize + 1, "more than 20 characters");
       const int value = CellValueOf(char(ch));

@@ -1657,7 +1657,8 @@ MonkeyResult ReplayMonkeyScriptFile(const char* path, bool noMouse) {
   if (std::FILE* f = std::fopen(path, "rb"); f != nullptr) {
     char buffer[4096];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) events += std::count(buffer, buffer + n, '\n');
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+      events += std::count(buffer, buffer + n, '\n');
     std::fclose(f);
   }
   return RunChild(nullptr, {}, path, noMouse, static_cast<int>(std::min<long>(events, INT_MAX)));
