@@ -48,14 +48,9 @@ struct ScriptSource {
   }
 };
 
-// Reads the whole file once, parsing every line and keeping none, so that a bad line stops the
-// run before the game starts; then goes back to the start. Files that cannot seek (a pipe) are
-// checked as they are read instead.
-bool CheckScriptFile(std::FILE* file, const std::string& name) {
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return true;
-  ScriptSource source;
-  source.file = file;
+// Parses every line of a copy of the source and keeps none, so that a bad line stops the run
+// before the game starts.
+bool CheckScript(ScriptSource source, const std::string& name) {
   std::string_view line;
   ScriptSource::Read read;
   while ((read = source.Next(line)) == ScriptSource::kLine) {
@@ -66,7 +61,20 @@ bool CheckScriptFile(std::FILE* file, const std::string& name) {
       return false;
     }
   }
-  if (read == ScriptSource::kFailed || std::fseek(file, 0, SEEK_SET) != 0) {
+  if (read == ScriptSource::kFailed) {
+    std::fprintf(stderr, "gomoku20: cannot read %s: %s\n", name.c_str(), std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+// A script file is read through once before the run and then from its start again. Files that
+// cannot go back (a pipe) are checked line by line as the run reads them instead.
+bool CheckScriptFile(const ScriptSource& source, const std::string& name) {
+  struct stat info {};
+  if (fstat(fileno(source.file), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+  if (!CheckScript(source, name)) return false;
+  if (std::fseek(source.file, 0, SEEK_SET) != 0) {
     std::fprintf(stderr, "gomoku20: cannot read %s: %s\n", name.c_str(), std::strerror(errno));
     return false;
   }
@@ -386,20 +394,10 @@ Backend* MakeHeadlessBackend(const HeadlessOptions& options) {
       source.file = nullptr;
       return nullptr;
     }
-    if (!CheckScriptFile(source.file, options.scriptName)) return nullptr;
+    if (!CheckScriptFile(source, options.scriptName)) return nullptr;
   } else {
     source.text = instance->options.scriptText;
-    std::string error;
-    for (ScriptSource check = source; true;) {
-      std::string_view line;
-      if (check.Next(line) != ScriptSource::kLine) break;
-      ScriptCommand command;
-      if (ParseScriptLine(line, check.lineNo, command, error) == LineResult::kError) {
-        std::fprintf(stderr, "gomoku20: %s:%d: %s\n", options.scriptName.c_str(), check.lineNo,
-                     error.c_str());
-        return nullptr;
-      }
-    }
+    if (!CheckScript(source, options.scriptName)) return nullptr;
   }
   if (!options.soundLogPath.empty()) {
     instance->soundLog = std::fopen(options.soundLogPath.c_str(), "w");
