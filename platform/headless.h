@@ -2,7 +2,7 @@
 //
 // Script lines (a line whose first non-blank character is # is a comment; so
 // is the rest of a line from a " #" on, except for `type`):
-//   mouse X Y      pointer to screen pixel X, Y
+//   mouse X Y      pointer to screen pixel X, Y (0..639, 0..479)
 //   down / up      left button;  rdown / rup  right button
 //   click X Y      move there, press, hold until the program saw the press, release
 //   key NAME       one key: a printable character, or Enter Esc Backspace Tab Space
@@ -17,7 +17,10 @@
 // previous one: its input was taken in (keys read, the button state seen by a
 // query) and the program then polled a number of times without drawing, or
 // went on drawing for a second of virtual time (a held button that repeats its
-// press animation).
+// press animation). Input the program leaves alone for a second of virtual time
+// counts as taken (keys stay queued until it reads them), so every run ends.
+//
+// The script file is read a line at a time as the run goes.
 #pragma once
 
 #include <cstdint>
