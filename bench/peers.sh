@@ -34,6 +34,8 @@ fi
 programs=("gomoku20=$BIN" "gomoku20-mute=$BIN --mute")
 [[ -x /usr/games/bovo ]] && programs+=("bovo=/usr/games/bovo")
 [[ -x /usr/games/pente ]] && programs+=("pente=/usr/games/pente")
+# PEERS_EXTRA="NAME=COMMAND" adds one more program (an earlier build, say).
+[[ -n ${PEERS_EXTRA:-} ]] && programs+=("$PEERS_EXTRA")
 
 XVFB_PID=
 cleanup() { [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true; }

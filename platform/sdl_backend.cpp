@@ -445,7 +445,7 @@ class WindowBackend final : public Backend {
     // XRGB; any other format goes through one converted output row.
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
     if (!direct) outputRow_.resize(static_cast<size_t>(w));
-    if (full) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (full) FillBars(surface);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     int composed = -1;
     for (int j = 0; j < h; ++j) {
@@ -470,6 +470,21 @@ class WindowBackend final : public Backend {
     } else {
       const SDL_Rect rect{ox0, oy0, w, h};
       SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
+  }
+
+  // The black bars around the picture; the picture itself is written over
+  // whole, so its pixels are not cleared first (at the first present that
+  // would touch every page of a fresh surface twice).
+  void FillBars(SDL_Surface* surface) const {
+    const Viewport& v = viewport_;
+    const SDL_Rect bars[4] = {{0, 0, surface->w, v.y},
+                              {0, v.y + v.h, surface->w, surface->h - v.y - v.h},
+                              {0, v.y, v.x, v.h},
+                              {v.x + v.w, v.y, surface->w - v.x - v.w, v.h}};
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
     }
   }
 
