@@ -36,7 +36,7 @@ Pacer::Step Pacer::Advance(int64_t nowUs) {
     ahead = -kMaxDebtUs;
   }
 
-  if (ahead >= 0) {
+  if (watchChanges && ahead >= 0) {
     // Caught up with the schedule: a sleep longer than the usual lead when the
     // game only waits.
     const int64_t quiet = polls - lastChange;

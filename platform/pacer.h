@@ -10,8 +10,9 @@
 // schedule; at most kMaxDebtUs of that is made up afterwards, so a long busy
 // phase is not followed by a burst of fast passes.
 //
-// A game that only waits would still wake ten times a second that way. So the
-// pacer also watches the changes the game makes (drawing, sound, input taken):
+// A game that only waits would still wake ten times a second that way. So a
+// backend that reports the changes the game makes (drawing, sound, input
+// taken) with NoteChange, and sets watchChanges, lets the pacer sleep longer:
 // - When the last changes came at a steady interval of polls (a blinking
 //   cursor), it sleeps until the next one is due on the schedule.
 // - When nothing has changed for kQuietPolls polls and no change is foreseen,
@@ -66,6 +67,9 @@ struct Pacer {
   int64_t idleUs = kFirstIdleUs;  // the next sleep for input lasts at most this long
   int sinceClockRead = 0;
   bool started = false;
+  // The backend calls NoteChange for every change; without it the pacer
+  // never sleeps longer than the lead, as it cannot tell waiting from drawing.
+  bool watchChanges = false;
 
   // Counts one poll. True when the caller should read the clock and call
   // Advance with it.

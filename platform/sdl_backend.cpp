@@ -77,7 +77,9 @@ void WatchXConnection() {
 // ---- The window -----------------------------------------------------------------------
 class WindowBackend final : public Backend {
  public:
-  explicit WindowBackend(const WindowOptions& options) : options_(options) {}
+  explicit WindowBackend(const WindowOptions& options) : options_(options) {
+    pacer_.watchChanges = true;
+  }
   ~WindowBackend() override { Shutdown(); }
 
   bool OpenScreen(std::string& error) override {

@@ -398,7 +398,7 @@ KeyPress ToKeyPress(std::string_view key, std::string_view code, int mods) {
 // ---- The page ---------------------------------------------------------------------------------
 class WebBackend final : public Backend {
  public:
-  explicit WebBackend(const WebOptions& options) : options_(options) {}
+  explicit WebBackend(const WebOptions& options) : options_(options) { pacer_.watchChanges = true; }
 
   bool OpenScreen(std::string& /*error*/) override {
     if (open_) {
@@ -416,6 +416,12 @@ class WebBackend final : public Backend {
   }
 
   void Poll() override {
+    // A pixel that changed value, a tone and input taken tell the pacer that
+    // the game is doing something; a game that only waits sleeps longer.
+    if (gPlatform.pixelsChanged) {
+      gPlatform.pixelsChanged = false;
+      pacer_.NoteChange();
+    }
     if (!pacer_.Count()) return;
     const int64_t now = NowUs();
     const Pacer::Step step = pacer_.Advance(now);
@@ -432,6 +438,7 @@ class WebBackend final : public Backend {
         sleepUs = kFrameUs;
       }
     }
+    const int inputBefore = inputEvents_;
     if (sleepUs > 0) {
       JsWaitForInput(static_cast<double>(sleepUs) / 1000.0);
     } else {
@@ -439,6 +446,7 @@ class WebBackend final : public Backend {
       JsYield();
     }
     TakeEvents();
+    if (step.untilInput && inputEvents_ != inputBefore) pacer_.InputEndedSleep(NowUs());
   }
 
   bool KeyAvailable() override { return !keys_.empty(); }
@@ -446,6 +454,7 @@ class WebBackend final : public Backend {
   uint8_t TakeKey() override {
     const uint8_t key = keys_.front();
     keys_.pop_front();
+    pacer_.NoteChange();
     return key;
   }
 
@@ -459,6 +468,7 @@ class WebBackend final : public Backend {
     std::deque<std::pair<int, int>>& where = pressedAt_[button];
     const bool applies = q.pending > 0;
     const bool down = q.Query();
+    if (applies) pacer_.NoteChange();
     if (applies && !where.empty()) {
       anchorX_ = where.front().first;
       anchorY_ = where.front().second;
@@ -470,7 +480,10 @@ class WebBackend final : public Backend {
     return down;
   }
 
-  void StartTone(unsigned frequency) override { speaker_.Start(frequency, NowUs()); }
+  void StartTone(unsigned frequency) override {
+    pacer_.NoteChange();
+    speaker_.Start(frequency, NowUs());
+  }
   void StopTone() override { speaker_.Stop(NowUs()); }
 
   void Delay(unsigned milliseconds) override {
@@ -504,6 +517,7 @@ class WebBackend final : public Backend {
   void PushKeys(const uint8_t* bytes, int count) {
     if (keys_.size() + count > kMaxQueuedKeys) return;  // an extended key stays whole
     keys_.insert(keys_.end(), bytes, bytes + count);
+    if (count > 0) ++inputEvents_;
   }
 
   void TakeEvents() {
@@ -570,7 +584,8 @@ class WebBackend final : public Backend {
     const int before = q.pending;
     q.Push(down);
     if (q.pending == before) return;  // no change of state
-    if (q.pending < before) {         // the oldest tap was dropped
+    ++inputEvents_;
+    if (q.pending < before) {  // the oldest tap was dropped
       for (int i = 0; i < 2 && !where.empty(); ++i) where.pop_front();
     }
     where.emplace_back(pointerX_, pointerY_);
@@ -701,6 +716,7 @@ class WebBackend final : public Backend {
   int anchorX_ = 0;
   int anchorY_ = 0;
   Pacer pacer_;
+  int inputEvents_ = 0;  // keys and button transitions queued so far
   Speaker speaker_;
 };
 

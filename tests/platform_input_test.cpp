@@ -84,8 +84,13 @@ TEST(ButtonQueue, AFloodOfTapsIsBoundedAndEndsInTheRightState) {
 // does. A key arriving at inputAt ends a sleep early.
 struct PollSim {
   static constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+  static Pacer Watching() {
+    Pacer p;
+    p.watchChanges = true;
+    return p;
+  }
 
-  Pacer pacer;
+  Pacer pacer = Watching();
   int64_t now = 1'000'000;
   int polls = 0;
   int sleeps = 0;
@@ -140,20 +145,26 @@ struct PollSim {
 };
 
 TEST(Pacer, ALoopThatKeepsChangingRunsAtTheScheduleAndWakesOncePerLead) {
-  PollSim sim;
-  sim.changeEvery = 50;    // too often to sleep through
-  sim.RunFor(100'000, 1);  // settle
-  sim.Reset();
-  sim.RunFor(10'000'000, 1);
-  // One poll per 0.5 ms: a thousand passes take half a second (give or take
-  // the one lead the schedule allows).
-  EXPECT_NEAR(sim.polls, 20'000, Pacer::kAheadUs / Pacer::kPollUs + 2 * Pacer::kPollsPerClockRead);
-  // A sleep starts once the polls are kAheadUs ahead, noticed within a few
-  // polls, and lasts until the schedule has caught up.
-  const int64_t longestCycle = Pacer::kAheadUs + Pacer::kPollsPerClockRead * Pacer::kPollUs;
-  EXPECT_GE(sim.sleeps, 10'000'000 / longestCycle);
-  EXPECT_LE(sim.sleeps, 10'000'000 / Pacer::kAheadUs);
-  EXPECT_LE(sim.longestWithoutBoundary, Pacer::kBurstUs + 1000);
+  // Changes too often to sleep through; or none reported, when the backend
+  // does not watch for them.
+  for (const bool watching : {true, false}) {
+    PollSim sim;
+    sim.pacer.watchChanges = watching;
+    sim.changeEvery = watching ? 50 : 0;
+    sim.RunFor(100'000, 1);  // settle
+    sim.Reset();
+    sim.RunFor(10'000'000, 1);
+    // One poll per 0.5 ms: a thousand passes take half a second (give or take
+    // the one lead the schedule allows).
+    EXPECT_NEAR(sim.polls, 20'000,
+                Pacer::kAheadUs / Pacer::kPollUs + 2 * Pacer::kPollsPerClockRead);
+    // A sleep starts once the polls are kAheadUs ahead, noticed within a few
+    // polls, and lasts until the schedule has caught up.
+    const int64_t longestCycle = Pacer::kAheadUs + Pacer::kPollsPerClockRead * Pacer::kPollUs;
+    EXPECT_GE(sim.sleeps, 10'000'000 / longestCycle);
+    EXPECT_LE(sim.sleeps, 10'000'000 / Pacer::kAheadUs);
+    EXPECT_LE(sim.longestWithoutBoundary, Pacer::kBurstUs + 1000);
+  }
 }
 
 TEST(Pacer, AWaitingLoopSleepsForSecondsYetKeepsItsCountOfPasses) {
