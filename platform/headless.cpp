@@ -200,10 +200,12 @@ struct Headless final : Backend {
         case LineResult::kNothing:
           break;
         case LineResult::kError:
+          // A bad line from the more hook is a fault of whoever generates it, so it ends the run
+          // the same way as a bad line of the file.
           if (fromMore) {
             std::fprintf(stderr, "gomoku20: %s: more script:%d: %s\n", options.scriptName.c_str(),
                          source.lineNo, error.c_str());
-            return false;
+            Exit(2);
           }
           std::fprintf(stderr, "gomoku20: %s:%d: %s\n", options.scriptName.c_str(), source.lineNo,
                        error.c_str());

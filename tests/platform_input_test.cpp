@@ -1,5 +1,5 @@
-// Mouse buttons, the pointer's mapping from the window, and the pacing of
-// polls, all without a window or a real clock.
+// Mouse buttons, the pointer's mapping from the window, the pacing of
+// polls and the headless script reader, all without a window or a real clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/button_queue.h"
+#include "platform/headless.h"
 #include "platform/pacer.h"
+#include "platform/platform.h"
 #include "platform/viewport.h"
 
 namespace {
@@ -355,3 +357,23 @@ TEST(ChooseScale, LargestWholeFactorThatFitsAtLeastOne) {
 }
 
 }  // namespace
+
+// Lines that a generator hands over once the script has run out are checked like the file's:
+// a bad one ends the run with exit code 2, so a broken generator cannot pass as a finished run.
+TEST(HeadlessDeath, ABadLineFromTheMoreHookEndsWithExitCode2) {
+  EXPECT_EXIT(
+      {
+        HeadlessOptions options;
+        options.scriptText = "mouse 1 1\n";
+        options.scriptName = "generated";
+        options.hooks.more = [](std::string& text) {
+          text = "mouse 700 1\n";
+          return true;
+        };
+        ResetPlatformState();
+        SetBackend(MakeHeadlessBackend(options));
+        InitGraph(kVga, kVgaHi, "");
+        while (true) KeyWaiting();
+      },
+      ::testing::ExitedWithCode(2), "generated: more script:1: mouse 700 1 is off the screen");
+}
