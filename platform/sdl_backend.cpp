@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_speaker.h"
+#include "platform/shown_picture.h"
 #include "platform/viewport.h"
 
 namespace {
@@ -401,29 +402,6 @@ class WindowBackend final : public Backend {
     presentedY_ = pointerY_;
   }
 
-  // Screen pixels x0..x1, y0..y1.
-  struct ScreenArea {
-    bool empty = true;
-    int x0 = kScreenWidth;
-    int y0 = kScreenHeight;
-    int x1 = -1;
-    int y1 = -1;
-
-    static ScreenArea Whole() { return {false, 0, 0, kScreenWidth - 1, kScreenHeight - 1}; }
-    void Add(int ax0, int ay0, int ax1, int ay1) {
-      ax0 = std::max(ax0, 0);
-      ay0 = std::max(ay0, 0);
-      ax1 = std::min(ax1, kScreenWidth - 1);
-      ay1 = std::min(ay1, kScreenHeight - 1);
-      if (ax0 > ax1 || ay0 > ay1) return;
-      empty = false;
-      x0 = std::min(x0, ax0);
-      y0 = std::min(y0, ay0);
-      x1 = std::max(x1, ax1);
-      y1 = std::max(y1, ay1);
-    }
-  };
-
   // Sends a part of the picture (all of it, with the bars, after the window
   // changed), scaled by nearest neighbour. Each screen row is composed once
   // and written straight into the window's surface: no picture-sized buffer
@@ -508,68 +486,8 @@ class WindowBackend final : public Backend {
     SDL_RenderPresent(renderer_);
   }
 
-  // What the window shows, as the game described it.
-  struct PresentedState {
-    uint8_t frame[kScreenHeight][kScreenWidth] = {};
-    bool pointerShown = false;
-    int pointerX = -1;
-    int pointerY = -1;
-    int hotX = 0;
-    int hotY = 0;
-    uint16_t shape[32] = {};
-
-    // Takes in the current picture and gives the screen area where it
-    // differs from what was shown (empty when it is the same).
-    ScreenArea Update(bool shown, int x, int y) {
-      ScreenArea area;
-      int top = 0;
-      while (top < kScreenHeight &&
-             std::memcmp(frame[top], gPlatform.frame[top], kScreenWidth) == 0) {
-        ++top;
-      }
-      if (top < kScreenHeight) {
-        int bottom = kScreenHeight - 1;
-        while (std::memcmp(frame[bottom], gPlatform.frame[bottom], kScreenWidth) == 0) --bottom;
-        int left = kScreenWidth - 1;
-        int right = 0;
-        for (int row = top; row <= bottom; ++row) {
-          for (int col = 0; col < left; ++col) {
-            if (frame[row][col] != gPlatform.frame[row][col]) left = col;
-          }
-          for (int col = kScreenWidth - 1; col > right; --col) {
-            if (frame[row][col] != gPlatform.frame[row][col]) right = col;
-          }
-        }
-        area.Add(left, top, right, bottom);
-        std::memcpy(frame[top], gPlatform.frame[top],
-                    static_cast<size_t>(bottom - top + 1) * kScreenWidth);
-      }
-      const bool pointerSame =
-          shown == pointerShown &&
-          (!shown || (x == pointerX && y == pointerY && hotX == gPlatform.pointerHotX &&
-                      hotY == gPlatform.pointerHotY &&
-                      std::memcmp(shape, gPlatform.pointerShape, sizeof(shape)) == 0));
-      if (!pointerSame) {
-        // The pointer covers 16 x 16 pixels from its position less its hot spot.
-        if (pointerShown)
-          area.Add(pointerX - hotX, pointerY - hotY, pointerX - hotX + 15, pointerY - hotY + 15);
-        if (shown) {
-          area.Add(x - gPlatform.pointerHotX, y - gPlatform.pointerHotY,
-                   x - gPlatform.pointerHotX + 15, y - gPlatform.pointerHotY + 15);
-        }
-        pointerShown = shown;
-        pointerX = x;
-        pointerY = y;
-        hotX = gPlatform.pointerHotX;
-        hotY = gPlatform.pointerHotY;
-        std::memcpy(shape, gPlatform.pointerShape, sizeof(shape));
-      }
-      return area;
-    }
-  };
-
   WindowOptions options_;
-  std::unique_ptr<PresentedState> presented_ = std::make_unique<PresentedState>();
+  std::unique_ptr<ShownPicture> presented_ = std::make_unique<ShownPicture>();
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
