@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -290,6 +291,14 @@ class Speaker {
     quieted_ = false;
   }
 
+  // When Feed has work next (a tone to keep sounding, audio to quiet); far
+  // in the future when there is none.
+  int64_t NextWorkUs(int64_t nowUs) const {
+    if (on_) return std::max(nowUs, startUs_ + queuedUs_);
+    if (!quieted_) return std::max(nowUs, stoppedUs_ + kIdleUs + 1000);
+    return std::numeric_limits<int64_t>::max();
+  }
+
   void Feed(int64_t nowUs) {
     if (on_ && nowUs - startUs_ >= queuedUs_) HoldUntil(nowUs + kFeedUs);
     if (!on_ && !quieted_ && nowUs - stoppedUs_ > kIdleUs) {
@@ -429,13 +438,14 @@ class WebBackend final : public Backend {
     if (step.sleepUs == 0) TakeEvents();
     speaker_.Feed(now);
     // At most one picture an animation frame; one that has to wait for the
-    // next frame cuts the sleep short.
-    int64_t sleepUs = step.sleepUs;
+    // next frame cuts the sleep short, and so does a tone that is sounding.
+    int64_t sleepUs =
+        std::min(step.sleepUs, std::max<int64_t>(speaker_.NextWorkUs(now) - now, 1000));
     if (PresentDue()) {
       if (JsFrameShown() == 0) {
         Present();
-      } else if (sleepUs > kFrameUs) {
-        sleepUs = kFrameUs;
+      } else {
+        sleepUs = std::min(sleepUs, kFrameUs);
       }
     }
     const int inputBefore = inputEvents_;
