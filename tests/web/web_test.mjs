@@ -330,6 +330,18 @@ async function mouseGame(browser, origin) {
     script.push(`click ${cellX(c)} ${cellY(r)}`, `mouse ${OFF_BOARD[0]} ${OFF_BOARD[1]}`);
   }
 
+  // The right button reaches the game, which ignores it; the page shows no context menu.
+  await pointAt(page, cellX(3), cellY(3));
+  await page.mouse.down({ button: 'right' });
+  await page.mouse.up({ button: 'right' });
+  await pointAt(page, ...OFF_BOARD);
+  script.push(`mouse ${cellX(3)} ${cellY(3)}`, 'rdown', 'rup', `mouse ${OFF_BOARD[0]} ${OFF_BOARD[1]}`);
+  await expectScreen(page, 'a right click places nothing, as in the headless twin', twin(script));
+  const menu = await page.evaluate(() => document.getElementById('screen').dispatchEvent(
+    new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2 })));
+  if (menu) fail('the canvas lets the context menu open');
+  pass('no context menu over the canvas');
+
   // A bigger viewport: the canvas at twice the size, clicks still on their cells; a small
   // one: a fraction of it, 4:3 kept, filling the area.
   await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: 1, hasTouch: true });
@@ -367,6 +379,13 @@ async function mouseGame(browser, origin) {
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: timeoutMs });
   pass('F11 toggles fullscreen of the game');
+  await page.click('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: timeoutMs });
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: timeoutMs });
+  pass('the Fullscreen button enters fullscreen, Alt+Enter leaves it');
 
   if (screenshotPath) {
     await page.screenshot({ path: screenshotPath });
