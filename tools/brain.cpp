@@ -252,7 +252,7 @@ bool Command(const std::string& raw) {
     return true;
   }
   if (word == "START") {
-    // The size as written, so that a size of any length is named in the answer.
+    // The size as the manager sent it, so that a size of any length is named in the answer.
     const bool digits = !args.empty() && args.find_first_not_of("0123456789") == std::string::npos;
     const size_t significant = std::min(args.find_first_not_of('0'), args.size() - 1);
     if (!digits) {
