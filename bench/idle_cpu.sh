@@ -35,23 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-    Xvfb ":$n" -screen 0 "$SCREEN" -noreset -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do
-      xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
-    kill "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=
-  done
-  echo "idle_cpu: could not start Xvfb" >&2
-  exit 2
-}
+source "$HERE/xvfb.sh"
 
 # Starts the game with the given options and waits until its window is mapped.
 start_game() {
@@ -195,7 +179,7 @@ startup() {
   echo "start-up to the first drawn window: median $sound over $STARTUP_RUNS runs ($muted with --mute)"
 }
 
-start_xvfb
+start_xvfb 90 140 "$SCREEN" || { echo "idle_cpu: could not start Xvfb" >&2; exit 2; }
 scenario_main_loop
 scenario_message_box
 scenario_name_prompt

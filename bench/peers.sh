@@ -40,19 +40,8 @@ programs=("gomoku20=$BIN" "gomoku20-mute=$BIN --mute")
 XVFB_PID=
 cleanup() { [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true; }
 trap cleanup EXIT
-for n in $(seq 150 199); do
-  [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-  Xvfb ":$n" -screen 0 "$SCREEN" -noreset -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break 2
-    sleep 0.1
-  done
-  kill "$XVFB_PID" 2>/dev/null || true
-  XVFB_PID=
-done
-[[ -n $XVFB_PID ]] || { echo "peers: could not start Xvfb" >&2; exit 2; }
+source "$HERE/xvfb.sh"
+start_xvfb 150 199 "$SCREEN" || { echo "peers: could not start Xvfb" >&2; exit 2; }
 
 # One session bus for all of them, as a desktop has (the KDE game needs one).
 [[ -x $PROBE ]] && export PEERS_PROBE=$PROBE
