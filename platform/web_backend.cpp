@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "platform/keys.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
+#include "platform/shown_picture.h"
 #include "platform/viewport.h"
 
 // ---- The page's side ---------------------------------------------------------------------
@@ -416,8 +416,6 @@ class WebBackend final : public Backend {
     }
     JsInstall(options_.noMouse ? 1 : 0, options_.mute ? 1 : 0);
     rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4, 255);
-    pixels_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
-    shown_.assign(pixels_.size(), 0xFFFFFFFFu);  // nothing is on the canvas yet
     FitCanvas();
     open_ = true;
     needPresent_ = true;
@@ -629,91 +627,31 @@ class WebBackend final : public Backend {
     const int px = PointerX();
     const int py = PointerY();
     const bool withPointer = PointerPresent() && gPlatform.pointerVisible;
-    const bool changed = presented_->Update(withPointer, px, py);
+    const ScreenArea changed = presented_->Update(withPointer, px, py);
     gPlatform.dirty = false;
     presentedX_ = px;
     presentedY_ = py;
-    if (!changed && !needPresent_) return;
+    if (changed.empty && !needPresent_) return;
+    const ScreenArea area = needPresent_ ? ScreenArea::Whole() : changed;
     needPresent_ = false;
-    ComposeScreen(pixels_.data(), withPointer, px, py);
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    if (!ChangedArea(x0, y0, x1, y1)) return;
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = x0; x <= x1; ++x) {
-        const size_t i = static_cast<size_t>(y) * kScreenWidth + x;
-        const uint32_t p = pixels_[i];
-        rgba_[i * 4] = static_cast<uint8_t>(p >> 16);
-        rgba_[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
-        rgba_[i * 4 + 2] = static_cast<uint8_t>(p);
-        shown_[i] = p;
+    // Only the changed rectangle is composed, copied and put on the canvas.
+    uint32_t row[kScreenWidth];
+    for (int y = area.y0; y <= area.y1; ++y) {
+      ComposeRow(row, y, withPointer, px, py);
+      uint8_t* out = &rgba_[(static_cast<size_t>(y) * kScreenWidth + area.x0) * 4];
+      for (int x = area.x0; x <= area.x1; ++x, out += 4) {
+        out[0] = static_cast<uint8_t>(row[x] >> 16);
+        out[1] = static_cast<uint8_t>(row[x] >> 8);
+        out[2] = static_cast<uint8_t>(row[x]);
       }
     }
-    JsPutImage(rgba_.data(), x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    JsPutImage(rgba_.data(), area.x0, area.y0, area.x1 - area.x0 + 1, area.y1 - area.y0 + 1);
   }
-
-  // The bounding box of the pixels that differ from what the canvas holds.
-  bool ChangedArea(int& x0, int& y0, int& x1, int& y1) const {
-    const auto row = [](int y) { return static_cast<size_t>(y) * kScreenWidth; };
-    const size_t rowBytes = kScreenWidth * sizeof(uint32_t);
-    y0 = 0;
-    while (y0 < kScreenHeight && std::memcmp(&pixels_[row(y0)], &shown_[row(y0)], rowBytes) == 0) {
-      ++y0;
-    }
-    if (y0 == kScreenHeight) return false;
-    y1 = kScreenHeight - 1;
-    while (std::memcmp(&pixels_[row(y1)], &shown_[row(y1)], rowBytes) == 0) --y1;
-    x0 = kScreenWidth - 1;
-    x1 = 0;
-    for (int y = y0; y <= y1; ++y) {
-      for (int x = 0; x < x0; ++x) {
-        if (pixels_[row(y) + x] != shown_[row(y) + x]) x0 = x;
-      }
-      for (int x = kScreenWidth - 1; x > x1; --x) {
-        if (pixels_[row(y) + x] != shown_[row(y) + x]) x1 = x;
-      }
-    }
-    return true;
-  }
-
-  // What the canvas shows, as the game described it.
-  struct PresentedState {
-    uint8_t frame[kScreenHeight][kScreenWidth] = {};
-    bool pointerShown = false;
-    int pointerX = -1;
-    int pointerY = -1;
-    int hotX = 0;
-    int hotY = 0;
-    uint16_t shape[32] = {};
-
-    // Takes in the current picture; false when it is what was shown.
-    bool Update(bool shown, int x, int y) {
-      bool same = std::memcmp(frame, gPlatform.frame, sizeof(frame)) == 0 && shown == pointerShown;
-      if (same && shown) {
-        same = x == pointerX && y == pointerY && hotX == gPlatform.pointerHotX &&
-               hotY == gPlatform.pointerHotY &&
-               std::memcmp(shape, gPlatform.pointerShape, sizeof(shape)) == 0;
-      }
-      if (same) return false;
-      std::memcpy(frame, gPlatform.frame, sizeof(frame));
-      pointerShown = shown;
-      pointerX = x;
-      pointerY = y;
-      hotX = gPlatform.pointerHotX;
-      hotY = gPlatform.pointerHotY;
-      std::memcpy(shape, gPlatform.pointerShape, sizeof(shape));
-      return true;
-    }
-  };
 
   WebOptions options_;
   bool open_ = false;
-  std::unique_ptr<PresentedState> presented_ = std::make_unique<PresentedState>();
-  std::vector<uint32_t> pixels_;  // the picture as composed
-  std::vector<uint32_t> shown_;   // the picture the canvas holds
-  std::vector<uint8_t> rgba_;     // the canvas's copy, as ImageData wants it
+  std::unique_ptr<ShownPicture> presented_ = std::make_unique<ShownPicture>();
+  std::vector<uint8_t> rgba_;  // the canvas's copy, as ImageData wants it
   int pointerX_ = 0;
   int pointerY_ = 0;
   int presentedX_ = -1;
