@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/button_queue.h"
 #include "platform/cp437.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
+#include "platform/pointer_input.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_speaker.h"
 #include "platform/shown_picture.h"
@@ -197,26 +197,14 @@ class WindowBackend final : public Backend {
   }
 
   bool PointerPresent() override { return !options_.noMouse; }
-  // While a queued press or release is being reported, the position is the
-  // one it happened at: a quick tap followed by a move still hits its cell.
-  int PointerX() override { return options_.noMouse ? 0 : anchored_ ? anchorX_ : pointerX_; }
-  int PointerY() override { return options_.noMouse ? 0 : anchored_ ? anchorY_ : pointerY_; }
+  int PointerX() override { return options_.noMouse ? 0 : pointer_.ReportedX(); }
+  int PointerY() override { return options_.noMouse ? 0 : pointer_.ReportedY(); }
 
   bool ButtonDown(int button) override {
-    if (options_.noMouse || button < 0 || button > 1) return false;
-    ButtonQueue& q = buttons_[button];
-    std::deque<std::pair<int, int>>& where = pressedAt_[button];
-    const bool applies = q.pending > 0;
-    const bool down = q.Query();
-    if (applies) NoteInput();
-    if (applies && !where.empty()) {
-      anchorX_ = where.front().first;
-      anchorY_ = where.front().second;
-      where.pop_front();
-      anchored_ = true;
-    } else if (buttons_[0].pending == 0 && buttons_[1].pending == 0) {
-      anchored_ = false;
-    }
+    if (options_.noMouse) return false;
+    bool applied = false;
+    const bool down = pointer_.Down(button, applied);
+    if (applied) NoteInput();
     return down;
   }
 
@@ -330,16 +318,7 @@ class WindowBackend final : public Backend {
 
   // Queues a transition with the screen position it happened at.
   void PushButton(int button, bool down) {
-    ButtonQueue& q = buttons_[button];
-    std::deque<std::pair<int, int>>& where = pressedAt_[button];
-    const int before = q.pending;
-    q.Push(down);
-    if (q.pending == before) return;  // no change of state
-    ++inputEvents_;
-    if (q.pending < before) {  // the oldest tap was dropped
-      for (int i = 0; i < 2 && !where.empty(); ++i) where.pop_front();
-    }
-    where.emplace_back(pointerX_, pointerY_);
+    if (pointer_.Push(button, down)) ++inputEvents_;
   }
 
   void ToggleFullscreen() {
@@ -371,14 +350,14 @@ class WindowBackend final : public Backend {
     windowX_ = windowX;
     windowY_ = windowY;
     OutputToScreen(viewport_, (windowX + 0.5) * outPerWinX_, (windowY + 0.5) * outPerWinY_,
-                   pointerX_, pointerY_);
+                   pointer_.x, pointer_.y);
   }
 
   bool PointerShown() const { return gPlatform.pointerVisible && !options_.noMouse; }
 
   bool PresentDue() const {
     if (needPresent_ || gPlatform.dirty) return true;
-    return PointerShown() && (pointerX_ != presentedX_ || pointerY_ != presentedY_);
+    return PointerShown() && (pointer_.x != presentedX_ || pointer_.y != presentedY_);
   }
 
   void Present() {
@@ -386,7 +365,7 @@ class WindowBackend final : public Backend {
     // Loops that redraw the same thing on every pass (a blinking cursor) mark
     // the screen changed all the time; comparing the indexed frame is far
     // cheaper than composing and sending it again.
-    const ScreenArea changed = presented_->Update(PointerShown(), pointerX_, pointerY_);
+    const ScreenArea changed = presented_->Update(PointerShown(), pointer_.x, pointer_.y);
     if (changed.empty && !needPresent_) {
       gPlatform.dirty = false;
       return;
@@ -398,8 +377,8 @@ class WindowBackend final : public Backend {
     }
     gPlatform.dirty = false;
     needPresent_ = false;
-    presentedX_ = pointerX_;
-    presentedY_ = pointerY_;
+    presentedX_ = pointer_.x;
+    presentedY_ = pointer_.y;
   }
 
   // Sends a part of the picture (all of it, with the bars, after the window
@@ -431,7 +410,7 @@ class WindowBackend final : public Backend {
     for (int j = 0; j < h; ++j) {
       const int screenY = (oy0 + j - v.y) * kScreenHeight / v.h;
       if (screenY != composed) {
-        ComposeRow(screenRow_, screenY, PointerShown(), pointerX_, pointerY_);
+        ComposeRow(screenRow_, screenY, PointerShown(), pointer_.x, pointer_.y);
         composed = screenY;
       }
       auto* target = static_cast<uint8_t*>(surface->pixels) +
@@ -475,7 +454,7 @@ class WindowBackend final : public Backend {
       for (int y = 0; y < kScreenHeight; ++y) {
         ComposeRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
                                                static_cast<size_t>(y) * pitch),
-                   y, PointerShown(), pointerX_, pointerY_);
+                   y, PointerShown(), pointer_.x, pointer_.y);
       }
       SDL_UnlockTexture(texture_);
     }
@@ -500,19 +479,13 @@ class WindowBackend final : public Backend {
   double outPerWinY_ = 1.0;
   int windowX_ = 0;
   int windowY_ = 0;
-  int pointerX_ = 0;
-  int pointerY_ = 0;
   int presentedX_ = -1;
   int presentedY_ = -1;
   bool needPresent_ = false;
   bool swallowText_ = false;
   int inputEvents_ = 0;  // keys and button transitions queued so far
   std::deque<uint8_t> keys_;
-  ButtonQueue buttons_[2];
-  std::deque<std::pair<int, int>> pressedAt_[2];  // where each queued transition happened
-  bool anchored_ = false;
-  int anchorX_ = 0;
-  int anchorY_ = 0;
+  PointerInput pointer_;
   Pacer pacer_;
   Speaker speaker_;
 };

@@ -9,14 +9,13 @@
 #include <limits>
 #include <memory>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "platform/button_queue.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
+#include "platform/pointer_input.h"
 #include "platform/shown_picture.h"
 #include "platform/viewport.h"
 
@@ -467,24 +466,14 @@ class WebBackend final : public Backend {
   }
 
   bool PointerPresent() override { return !options_.noMouse; }
-  int PointerX() override { return options_.noMouse ? 0 : anchored_ ? anchorX_ : pointerX_; }
-  int PointerY() override { return options_.noMouse ? 0 : anchored_ ? anchorY_ : pointerY_; }
+  int PointerX() override { return options_.noMouse ? 0 : pointer_.ReportedX(); }
+  int PointerY() override { return options_.noMouse ? 0 : pointer_.ReportedY(); }
 
   bool ButtonDown(int button) override {
-    if (options_.noMouse || button < 0 || button > 1) return false;
-    ButtonQueue& q = buttons_[button];
-    std::deque<std::pair<int, int>>& where = pressedAt_[button];
-    const bool applies = q.pending > 0;
-    const bool down = q.Query();
-    if (applies) pacer_.NoteChange();
-    if (applies && !where.empty()) {
-      anchorX_ = where.front().first;
-      anchorY_ = where.front().second;
-      where.pop_front();
-      anchored_ = true;
-    } else if (buttons_[0].pending == 0 && buttons_[1].pending == 0) {
-      anchored_ = false;
-    }
+    if (options_.noMouse) return false;
+    bool applied = false;
+    const bool down = pointer_.Down(button, applied);
+    if (applied) pacer_.NoteChange();
     return down;
   }
 
@@ -582,21 +571,11 @@ class WebBackend final : public Backend {
     const Viewport v{0, 0, std::max(1, static_cast<int>(std::lround(nums[2]))),
                      std::max(1, static_cast<int>(std::lround(nums[3])))};
     OutputToScreen(v, nums[0] * v.w / std::max(nums[2], 1.0),
-                   nums[1] * v.h / std::max(nums[3], 1.0), pointerX_, pointerY_);
+                   nums[1] * v.h / std::max(nums[3], 1.0), pointer_.x, pointer_.y);
   }
 
   void PushButton(int button, bool down) {
-    if (button < 0 || button > 1) return;
-    ButtonQueue& q = buttons_[button];
-    std::deque<std::pair<int, int>>& where = pressedAt_[button];
-    const int before = q.pending;
-    q.Push(down);
-    if (q.pending == before) return;  // no change of state
-    ++inputEvents_;
-    if (q.pending < before) {  // the oldest tap was dropped
-      for (int i = 0; i < 2 && !where.empty(); ++i) where.pop_front();
-    }
-    where.emplace_back(pointerX_, pointerY_);
+    if (pointer_.Push(button, down)) ++inputEvents_;
   }
 
   // The canvas gets the largest whole multiple of 640 x 480 device pixels
@@ -620,7 +599,7 @@ class WebBackend final : public Backend {
 
   bool PresentDue() {
     if (needPresent_ || gPlatform.dirty) return true;
-    return gPlatform.pointerVisible && (pointerX_ != presentedX_ || pointerY_ != presentedY_);
+    return gPlatform.pointerVisible && (pointer_.x != presentedX_ || pointer_.y != presentedY_);
   }
 
   void Present() {
@@ -652,17 +631,11 @@ class WebBackend final : public Backend {
   bool open_ = false;
   std::unique_ptr<ShownPicture> presented_ = std::make_unique<ShownPicture>();
   std::vector<uint8_t> rgba_;  // the canvas's copy, as ImageData wants it
-  int pointerX_ = 0;
-  int pointerY_ = 0;
   int presentedX_ = -1;
   int presentedY_ = -1;
   bool needPresent_ = false;
   std::deque<uint8_t> keys_;
-  ButtonQueue buttons_[2];
-  std::deque<std::pair<int, int>> pressedAt_[2];  // where each queued transition happened
-  bool anchored_ = false;
-  int anchorX_ = 0;
-  int anchorY_ = 0;
+  PointerInput pointer_;
   Pacer pacer_;
   int inputEvents_ = 0;  // keys and button transitions queued so far
   Speaker speaker_;

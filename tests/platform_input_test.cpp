@@ -1,5 +1,5 @@
-// Mouse buttons, the pointer's mapping from the window, the pacing of
-// polls and the headless script reader, all without a window or a real clock.
+// Mouse buttons and the positions they are reported at, the pointer's mapping from the window, the
+// pacing of polls and the headless script reader, all without a window or a real clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "platform/headless.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
+#include "platform/pointer_input.h"
 #include "platform/viewport.h"
 
 namespace {
@@ -78,6 +79,76 @@ TEST(ButtonQueue, AFloodOfTapsIsBoundedAndEndsInTheRightState) {
   }
   EXPECT_TRUE(last);
   EXPECT_GE(presses, 2);
+}
+
+// What the game sees when it asks about a button: the answer, whether it took
+// a queued transition, and the position reported with it.
+struct Seen {
+  bool down;
+  bool applied;
+  int x;
+  int y;
+  bool operator==(const Seen&) const = default;
+};
+
+Seen Ask(PointerInput& p, int button) {
+  bool applied = true;
+  const bool down = p.Down(button, applied);
+  return {down, applied, p.ReportedX(), p.ReportedY()};
+}
+
+TEST(PointerInput, ATapThenAMoveIsReportedWhereItHappened) {
+  PointerInput p;
+  p.x = 10, p.y = 20;
+  EXPECT_TRUE(p.Push(0, true));
+  p.x = 30, p.y = 40;
+  EXPECT_TRUE(p.Push(0, false));
+  p.x = 50, p.y = 60;  // the pointer moves on before the game asks
+  EXPECT_EQ(Ask(p, 0), (Seen{true, true, 10, 20}));
+  EXPECT_EQ(Ask(p, 0), (Seen{false, true, 30, 40}));
+  EXPECT_EQ(Ask(p, 0), (Seen{false, false, 50, 60}));  // nothing queued: the live position
+}
+
+TEST(PointerInput, TheAnchorHoldsWhileTheOtherButtonHasTransitionsQueued) {
+  PointerInput p;
+  p.x = 1, p.y = 2;
+  p.Push(0, true);
+  p.x = 3, p.y = 4;
+  p.Push(1, true);
+  p.x = 5, p.y = 6;
+  EXPECT_EQ(Ask(p, 0), (Seen{true, true, 1, 2}));
+  EXPECT_EQ(Ask(p, 0), (Seen{true, false, 1, 2}));  // the right press is still unseen
+  EXPECT_EQ(Ask(p, 1), (Seen{true, true, 3, 4}));
+  EXPECT_EQ(Ask(p, 1), (Seen{true, false, 5, 6}));
+}
+
+TEST(PointerInput, TransitionsThatChangeNothingAreNotQueued) {
+  PointerInput p;
+  EXPECT_FALSE(p.Push(0, false));  // a release without a press
+  EXPECT_TRUE(p.Push(0, true));
+  EXPECT_FALSE(p.Push(0, true));  // a second press
+  EXPECT_FALSE(p.Push(2, true));  // no such button
+  EXPECT_FALSE(p.Push(-1, true));
+  EXPECT_EQ(p.pressedAt[0].size(), 1u);
+  bool applied = true;
+  EXPECT_FALSE(p.Down(2, applied));
+  EXPECT_FALSE(applied);
+}
+
+TEST(PointerInput, DroppedTapsTakeTheirPositionsWithThem) {
+  PointerInput p;
+  for (int i = 0; i < 100; ++i) {
+    p.x = i;
+    p.Push(0, true);
+    p.Push(0, false);
+  }
+  ASSERT_EQ(p.pressedAt[0].size(), static_cast<size_t>(p.buttons[0].pending));
+  // The taps still queued are the newest ones, each at its own place.
+  const int kept = p.buttons[0].pending / 2;
+  for (int i = 100 - kept; i < 100; ++i) {
+    EXPECT_EQ(Ask(p, 0), (Seen{true, true, i, 0}));
+    EXPECT_EQ(Ask(p, 0), (Seen{false, true, i, 0}));
+  }
 }
 
 // A game loop on a simulated clock: every poll costs costUs of wall time,
