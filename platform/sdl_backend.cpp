@@ -141,7 +141,7 @@ class WindowBackend final : public Backend {
     // their configuration and the device cost memory and start-up time (where
     // there is no sound server, finding out that there is no card takes a
     // tenth of a second), and a game may never sound.
-    if (!options_.mute) speaker_.Allow(NowUs());
+    if (!options_.mute) speaker_.Allow();
     UpdateViewport();
     int mx = 0;
     int my = 0;

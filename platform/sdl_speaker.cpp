@@ -4,12 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <limits>
-
-void Speaker::Allow(int64_t nowUs) {
+void Speaker::Allow() {
   wanted_ = true;
-  stoppedUs_ = nowUs;
 }
 
 void Speaker::OpenQuietly() {
@@ -53,57 +49,20 @@ void Speaker::Close() {
 void Speaker::Start(unsigned frequency, int64_t nowUs) {
   if (device_ == 0 && wanted_ && !missing_) OpenQuietly();
   if (device_ == 0) return;
-  if (on_) Stop(nowUs);
-  on_ = true;
-  frequency_ = frequency;
-  startUs_ = nowUs;
-  queuedUs_ = 0;
-  phase_ = 0;
-}
-
-void Speaker::HoldUntil(int64_t untilUs) {
-  if (!on_) return;
-  const int64_t target = untilUs - startUs_;
-  if (target > queuedUs_) QueueSegment(target);
-}
-
-void Speaker::Stop(int64_t nowUs) {
-  if (!on_) return;
-  const int64_t target = nowUs - startUs_;
-  if (target > queuedUs_ + kLateUs) QueueSegment(target);
-  on_ = false;
-  stoppedUs_ = nowUs;
+  Stop(nowUs);
+  tone_.Start(frequency, nowUs);
 }
 
 void Speaker::Feed(int64_t nowUs) {
-  if (on_ && nowUs - startUs_ >= queuedUs_) HoldUntil(nowUs + kFeedUs);
-  if (device_ != 0 && !on_ && nowUs - stoppedUs_ > kIdleCloseUs &&
-      SDL_GetQueuedAudioSize(device_) == 0) {
-    Close();
-  }
+  Queue(tone_.Feed(nowUs));
+  if (device_ != 0 && tone_.Idle(nowUs) && SDL_GetQueuedAudioSize(device_) == 0) Close();
 }
 
-int64_t Speaker::NextWorkUs(int64_t nowUs) const {
-  if (on_) return std::max(nowUs, startUs_ + queuedUs_);
-  if (device_ != 0) return std::max(nowUs, stoppedUs_ + kIdleCloseUs + 1000);
-  return std::numeric_limits<int64_t>::max();
-}
-
-void Speaker::QueueSegment(int64_t endUs) {
-  const int64_t count = (endUs - queuedUs_) * rate_ / 1000000;
-  const int64_t ramp = std::max<int64_t>(1, kRampUs * rate_ / 1000000);
-  samples_.resize(static_cast<size_t>(count));
-  const double step = static_cast<double>(frequency_) / rate_;
-  for (int64_t i = 0; i < count; ++i) {
-    const double envelope =
-        std::min({1.0, static_cast<double>(i + 1) / ramp, static_cast<double>(count - i) / ramp});
-    samples_[static_cast<size_t>(i)] =
-        static_cast<int16_t>((phase_ < 0.5 ? kAmplitude : -kAmplitude) * envelope);
-    phase_ += step;
-    if (phase_ >= 1.0) phase_ -= 1.0;
+void Speaker::Queue(int64_t endUs) {
+  if (endUs == 0) return;
+  tone_.Render(endUs, rate_, kAmplitude, samples_);
+  if (!samples_.empty()) {
+    SDL_QueueAudio(device_, samples_.data(),
+                   static_cast<Uint32>(samples_.size() * sizeof(int16_t)));
   }
-  if (count > 0) {
-    SDL_QueueAudio(device_, samples_.data(), static_cast<Uint32>(count * sizeof(int16_t)));
-  }
-  queuedUs_ = endUs;
 }

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
-#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/pointer_input.h"
 #include "platform/shown_picture.h"
+#include "platform/tone.h"
 #include "platform/viewport.h"
 
 // ---- The page's side ---------------------------------------------------------------------
@@ -200,27 +200,22 @@ EM_ASYNC_JS(void, JsSleep, (double ms), {
   await new Promise((resolve) => setTimeout(resolve, ms));
 });
 
-// Plays a piece of the square tone after what is already queued, faded in
-// and out over rampUs so that it does not click.
-EM_JS(void, JsPlayTone, (double frequency, double durationUs, double phase, double rampUs), {
+// The sample rate of the page's audio, 0 when it makes no sound (muted, or no
+// gesture has allowed sound yet).
+EM_JS(int, JsAudioRate, (), {
+  const g = Module.gomoku;
+  if (!g || g.muted || !g.audio) return 0;
+  return g.audio.sampleRate;
+});
+
+// Plays count samples of the tone at rate after what is already queued.
+EM_JS(void, JsPlaySamples, (const float* samples, int count, int rate), {
   const g = Module.gomoku;
   if (!g || g.muted || !g.audio) return;
   const ctx = g.audio;
   if (ctx.state === 'suspended') ctx.resume().catch(() => {});
-  const rate = ctx.sampleRate;
-  const count = Math.floor(durationUs * rate / 1e6);
-  if (count <= 0) return;
-  const ramp = Math.max(1, Math.floor(rampUs * rate / 1e6));
   const buffer = ctx.createBuffer(1, count, rate);
-  const data = buffer.getChannelData(0);
-  const step = frequency / rate;
-  let p = phase;
-  for (let i = 0; i < count; ++i) {
-    const envelope = Math.min(1, (i + 1) / ramp, (count - i) / ramp);
-    data[i] = (p < 0.5 ? 0.25 : -0.25) * envelope;
-    p += step;
-    if (p >= 1) p -= 1;
-  }
+  buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
   const source = ctx.createBufferSource();
   source.buffer = buffer;
   source.connect(ctx.destination);
@@ -256,71 +251,48 @@ int64_t NowUs() {
 }
 
 // ---- Speaker ----------------------------------------------------------------------------
-// The same segments as the window's speaker: at a Delay the length of the
-// tone is known and that much is queued; a tone left on outside a Delay is
-// queued as it goes on.
+// The tone's segments (see Tone) go to Web Audio; after a while of silence
+// the audio context is suspended.
 class Speaker {
  public:
-  static constexpr int64_t kRampUs = 1000;
-  static constexpr int64_t kLateUs = 2000;  // NoSound this soon after the queued end adds nothing
-  static constexpr int64_t kFeedUs = 20000;
-  static constexpr int64_t kIdleUs = 3000000;
+  static constexpr double kAmplitude = 0.25;
 
   void Start(unsigned frequency, int64_t nowUs) {
-    if (on_) Stop(nowUs);
-    on_ = true;
-    frequency_ = frequency;
-    startUs_ = nowUs;
-    queuedUs_ = 0;
-    phase_ = 0;
+    Stop(nowUs);
+    tone_.Start(frequency, nowUs);
   }
 
-  void HoldUntil(int64_t untilUs) {
-    if (!on_) return;
-    const int64_t target = untilUs - startUs_;
-    if (target > queuedUs_) QueueSegment(target);
-  }
+  void HoldUntil(int64_t untilUs) { Queue(tone_.HoldUntil(untilUs)); }
 
   void Stop(int64_t nowUs) {
-    if (!on_) return;
-    const int64_t target = nowUs - startUs_;
-    if (target > queuedUs_ + kLateUs) QueueSegment(target);
-    on_ = false;
-    stoppedUs_ = nowUs;
+    if (!tone_.On()) return;
+    Queue(tone_.Stop(nowUs));
     quieted_ = false;
   }
 
   // When Feed has work next (a tone to keep sounding, audio to quiet); far
   // in the future when there is none.
-  int64_t NextWorkUs(int64_t nowUs) const {
-    if (on_) return std::max(nowUs, startUs_ + queuedUs_);
-    if (!quieted_) return std::max(nowUs, stoppedUs_ + kIdleUs + 1000);
-    return std::numeric_limits<int64_t>::max();
-  }
+  int64_t NextWorkUs(int64_t nowUs) const { return tone_.NextWorkUs(nowUs, !quieted_); }
 
   void Feed(int64_t nowUs) {
-    if (on_ && nowUs - startUs_ >= queuedUs_) HoldUntil(nowUs + kFeedUs);
-    if (!on_ && !quieted_ && nowUs - stoppedUs_ > kIdleUs) {
+    Queue(tone_.Feed(nowUs));
+    if (!quieted_ && tone_.Idle(nowUs)) {
       JsQuietAudio();
       quieted_ = true;
     }
   }
 
  private:
-  void QueueSegment(int64_t endUs) {
-    const double duration = static_cast<double>(endUs - queuedUs_);
-    JsPlayTone(frequency_, duration, phase_, kRampUs);
-    phase_ = std::fmod(phase_ + duration * frequency_ / 1e6, 1.0);
-    queuedUs_ = endUs;
+  void Queue(int64_t endUs) {
+    if (endUs == 0) return;
+    const int rate = JsAudioRate();
+    tone_.Render(endUs, rate, kAmplitude, samples_);
+    if (!samples_.empty()) JsPlaySamples(samples_.data(), static_cast<int>(samples_.size()), rate);
   }
 
-  bool on_ = false;
+  Tone tone_;
   bool quieted_ = true;
-  unsigned frequency_ = 0;
-  int64_t startUs_ = 0;
-  int64_t stoppedUs_ = 0;
-  int64_t queuedUs_ = 0;
-  double phase_ = 0;
+  std::vector<float> samples_;
 };
 
 // ---- Keys ---------------------------------------------------------------------------------
