@@ -8,13 +8,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/key_queue.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
 #include "platform/pointer_input.h"
@@ -187,11 +187,10 @@ class WindowBackend final : public Backend {
 
   void NoteInput() { pacer_.NoteChange(); }
 
-  bool KeyAvailable() override { return !keys_.empty(); }
+  bool KeyAvailable() override { return !keys_.Empty(); }
 
   uint8_t TakeKey() override {
-    const uint8_t key = keys_.front();
-    keys_.pop_front();
+    const uint8_t key = keys_.Take();
     NoteInput();
     return key;
   }
@@ -236,8 +235,6 @@ class WindowBackend final : public Backend {
   }
 
  private:
-  static constexpr size_t kMaxQueuedKeys = kWindowKeyQueueBytes;
-
   void Shutdown() {
     speaker_.Close();
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -250,11 +247,10 @@ class WindowBackend final : public Backend {
   }
 
   void PushKeys(const uint8_t* bytes, int count) {
-    if (keys_.size() + count > kMaxQueuedKeys) {  // an extended key stays whole
+    if (!keys_.Push(bytes, count)) {
       gKeysDropped += static_cast<uint64_t>(count);
       return;
     }
-    keys_.insert(keys_.end(), bytes, bytes + count);
     if (count > 0) ++inputEvents_;
   }
 
@@ -484,7 +480,7 @@ class WindowBackend final : public Backend {
   bool needPresent_ = false;
   bool swallowText_ = false;
   int inputEvents_ = 0;  // keys and button transitions queued so far
-  std::deque<uint8_t> keys_;
+  KeyQueue keys_;
   PointerInput pointer_;
   Pacer pacer_;
   Speaker speaker_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/key_queue.h"
 
 struct WindowOptions {
   int scale = 0;  // 0: the largest whole factor that fits the desktop
@@ -18,7 +19,7 @@ struct WindowOptions {
 Backend* MakeWindowBackend(const WindowOptions& options);
 
 // The window backend queues at most this many key bytes that the game has not read yet.
-inline constexpr int kWindowKeyQueueBytes = 4096;
+inline constexpr int kWindowKeyQueueBytes = static_cast<int>(KeyQueue::kMaxBytes);
 
 // Key bytes dropped because the queue was full, since the program started.
 uint64_t WindowKeysDropped();

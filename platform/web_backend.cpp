@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/key_queue.h"
 #include "platform/keys.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
@@ -428,11 +428,10 @@ class WebBackend final : public Backend {
     if (step.untilInput && inputEvents_ != inputBefore) pacer_.InputEndedSleep(NowUs());
   }
 
-  bool KeyAvailable() override { return !keys_.empty(); }
+  bool KeyAvailable() override { return !keys_.Empty(); }
 
   uint8_t TakeKey() override {
-    const uint8_t key = keys_.front();
-    keys_.pop_front();
+    const uint8_t key = keys_.Take();
     pacer_.NoteChange();
     return key;
   }
@@ -480,13 +479,10 @@ class WebBackend final : public Backend {
   }
 
  private:
-  static constexpr size_t kMaxQueuedKeys = 4096;
   static constexpr int64_t kFrameUs = 16000;
 
   void PushKeys(const uint8_t* bytes, int count) {
-    if (keys_.size() + count > kMaxQueuedKeys) return;  // an extended key stays whole
-    keys_.insert(keys_.end(), bytes, bytes + count);
-    if (count > 0) ++inputEvents_;
+    if (keys_.Push(bytes, count) && count > 0) ++inputEvents_;
   }
 
   void TakeEvents() {
@@ -606,7 +602,7 @@ class WebBackend final : public Backend {
   int presentedX_ = -1;
   int presentedY_ = -1;
   bool needPresent_ = false;
-  std::deque<uint8_t> keys_;
+  KeyQueue keys_;
   PointerInput pointer_;
   Pacer pacer_;
   int inputEvents_ = 0;  // keys and button transitions queued so far
