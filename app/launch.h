@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What both executables (the desktop one and the page) do around their
 // backend: read the command line and run the game.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gomoku20: five in a row against the computer.
 #include "app/launch.h"
 #include "platform/headless.h"

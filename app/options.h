@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command-line options of the executable. They belong to the platform (like
 // the settings of an emulator); the game itself has no configuration.
 #pragma once

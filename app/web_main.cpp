@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gomoku20 in a web page: the page passes its options (?mute, ?nomouse) as
 // the command line.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the computer opponent: one side's scan, the whole decision of one turn, and a
 // plain read of the cells a scan visits, in the same order (the floor of any scan).
 #include <benchmark/benchmark.h>

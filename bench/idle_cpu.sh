@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The window backend measured under a private Xvfb: CPU use while the game
 # waits, start-up time and peak memory.
 #

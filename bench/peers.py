@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """gomoku20 and other five-in-a-row games side by side, in interleaved rounds.
 
     bench/peers.py ROUNDS SECONDS NAME=COMMAND...    (run by bench/peers.sh)

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # gomoku20 side by side with two five-in-a-row games from Debian, bovo (KDE/Qt)
 # and pente (plain Xlib), under a private Xvfb, in interleaved rounds; prints
 # every round, the medians and the ratios (bench/peers.py says what is measured).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs gomoku20-probe on many random boards and prints its answers, one line per board.
 
 Usage: bench/probe_boards.py PROBE [COUNT] [SEED]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Start-up time of the game's window: from launch to the first mapped and drawn window.
 
     bench/startup_time.py RUNS GAME [OPTION]...      (DISPLAY must name a running X server)

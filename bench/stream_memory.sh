@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Peak memory of the programs that read long input, short against long: the headless game on a
 # script, the probe on a board followed by blank lines, the engine on one huge unknown line.
 # Each figure is the maximum resident set from GNU time; flat rows mean input is not held.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures of the web page in headless Chromium: the time from navigation to
 // the first picture on the canvas, the CPU the tab's renderer uses while the
 // game waits (at the name prompt, then at the board), and the size of what is

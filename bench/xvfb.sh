@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the benchmark scripts: start_xvfb FIRST LAST SCREEN starts a
 # private Xvfb on the first free display number in FIRST..LAST, exports
 # DISPLAY and sets XVFB_PID; it returns 1 when none could be started. The

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian changelog of the package, written from CHANGELOG.md at configure time.
 #
 # Every release heading "## [X.Y.Z] - YYYY-MM-DD" becomes one entry "gomoku20 (X.Y.Z)", its items

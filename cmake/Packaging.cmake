@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # CPack: a Debian package of everything `cmake --install` puts in place.
 #   cpack -G DEB   (in the build directory)  ->  gomoku20_<version>_<arch>.deb
 # scripts/build_deb.sh (used by scripts/package_ci.sh and scripts/release.sh) configures the build

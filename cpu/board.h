@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 20 x 20 board: cells [column 1..20][row 1..20], one CellState a cell.
 #pragma once
 

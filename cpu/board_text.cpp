@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cpu/board_text.h"
 
 Board BoardWith(std::initializer_list<Cell> xs, std::initializer_list<Cell> os) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boards as text: 20 lines of 20 characters, '.' empty, 'X' the player, 'O' the computer;
 // line k is row k, character k is column k. Also small builders used by tests and tools.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's move: the best run of each side, the fork cells, the fixed chain of tests
 // that picks the record and the target cell, and the win test.
 #pragma once

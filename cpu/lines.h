@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines the run scanner walks: four directions, their lines in scan order, and the
 // cells of every line in walking order. Everything here is computed at compile time.
 #pragma once

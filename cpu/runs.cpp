@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run scanner. It gives exactly the records of the cell-by-cell walk in
 // runs_reference.cpp, but works a line at a time on bit masks of its cells. The masks of
 // every line are built once per scan: the board's columns are contiguous in memory and are

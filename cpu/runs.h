@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line scanner: one side's runs of marks along every row, column and diagonal of the
 // board, one RunRecord per run, in the order in which the runs start during the scan.
 #pragma once

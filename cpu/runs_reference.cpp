@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run scanner in its plainest form: one cell at a time through a line buffer, with the
 // whole scan state in named variables and the same sequence of tests at every cell. The
 // fast ScanRuns must give exactly the same tables; the tests and the fuzz target compare

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/board_screen.h"
 
 #include "game/menu.h"

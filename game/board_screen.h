@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board screen: frame and credit line, grid, coordinate labels, score line, marks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/computer_turn.h"
 
 #include "cpu/choice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's answer to the player's move, on the screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/keyboard_move.h"
 
 #include <cstdlib>

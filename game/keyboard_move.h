@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Moves typed as a column and a row, for play without a mouse.
 #pragma once
 

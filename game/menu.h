@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu panel (panel 1) beside the board and the quit question.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/options.h"
 
 #include "game/board_screen.h"

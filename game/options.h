@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options panel (panel 2): names and mark colours.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "game/score.h"
 
 #include "game/board_screen.h"

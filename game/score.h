@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end of a game, the score and a new game.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game state: one instance for the whole run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse services: reset, counted hide and show, position, buttons, pointer shape.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal to the platform: what the backends and the tests need and the game
 // does not. The game includes platform/platform.h only.
 //

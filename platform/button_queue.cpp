@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/button_queue.h"
 
 void ButtonQueue::Push(bool down) {

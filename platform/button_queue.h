@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse button transitions queued so that the polling game never loses a tap.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the console's character set: the byte for a Unicode
 // character, the character for a byte, and typed UTF-8 text as bytes. Pure
 // functions, shared by every backend.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 #include <cstdint>
 // The 8 x 8 font of the PC character set (code page 437): glyph c, row 0 at the top,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend: an in-memory screen, scripted input and a virtual clock.
 //
 // Script lines (a line whose first non-blank character is # is a comment; so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console bytes of the keys a backend has taken in and the game has not
 // read yet. Shared by the window and the web backend.
 #pragma once

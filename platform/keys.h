@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key presses as the console's byte stream: a printable character arrives as
 // typed text, the other keys as one byte or as 0 and a PC scan code. The
 // translation works on plain values, so that every backend that has keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pacing of the game's polling loops.
 //
 // The game asks for input in tight loops and counts passes to measure time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics, keyboard, speaker, clock, heap and program end: all the game sees
 // of the platform.
 //

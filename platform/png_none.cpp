@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/png_writer.h"
 
 // The writer of a build without libpng (the web page): every picture fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pointer_input.h"
 
 bool PointerInput::Push(int button, bool down) {

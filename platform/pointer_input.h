@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pointer and its two buttons as a backend takes them in from its events
 // and reports them to the game. Shared by the backends with a real pointer.
 #pragma once

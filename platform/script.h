@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend's script language, parsed into commands. The lines
 // themselves are listed in headless.h.
 #pragma once

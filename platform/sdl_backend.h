@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window backend: the screen in an SDL2 window, the keyboard and mouse
 // from its events, the speaker through SDL audio, the polling loops paced.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SDL key events as plain key presses for TranslateKey. Internal to the
 // window backend (and its tests): the only key code here that knows SDL.
 #pragma once

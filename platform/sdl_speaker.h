@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker on an SDL audio device. Internal to the window backend.
 #pragma once
 

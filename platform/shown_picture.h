@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a backend's screen shows, kept to find what a new picture changes: the
 // indexed frame and the pointer as they were last presented. Shared by the
 // backends that send only the changed part of the picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The square tone of the speaker, without a sound device: when to render a
 // piece of it and its samples. The window's speaker (an SDL audio device) and
 // the page's (Web Audio) each only hand the samples to their device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the 640 x 480 picture goes in a window or a page: pure arithmetic,
 // shared by the backends that scale the screen.
 #pragma once

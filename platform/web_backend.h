@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web backend: the screen on a page's <canvas>, the keyboard and the
 // pointer from the page's events, the speaker through Web Audio, the polling
 // loops paced and yielding to the browser (the build runs under Asyncify).

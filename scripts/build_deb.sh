@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from one commit, in a directory of its own:
 #
 #   scripts/build_deb.sh DIR [COMMIT]      (default commit: HEAD)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build, the tests and the tools need, when missing.
 # Works as root, or through sudo for an ordinary user.
 set -euo pipefail

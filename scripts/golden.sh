@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The golden screens of tests/golden/: runs each script of screens.txt on the
 # headless backend and compares the picture it writes with the committed one,
 # byte for byte.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package twice and checks it: the two builds identical, lintian, the AppStream
 # metadata and the menu entry valid; then installs it on this machine and checks the installed game.
 #

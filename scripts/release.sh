@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the release artefacts of one commit in dist/:
 #
 #   scripts/release.sh [COMMIT]      (default: HEAD)

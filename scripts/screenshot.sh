@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Regenerates docs/screenshot.png from docs/screenshot.script on the headless backend.
 # The same script always gives the same PNG, byte for byte.
 set -euo pipefail

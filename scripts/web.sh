@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the web page and serves it on
 # http://127.0.0.1:8000/ (loopback only). With --build-only it stops after the
 # build; the page is then in build/web/site/, ready for any static host.

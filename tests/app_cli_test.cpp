@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable from the outside: options, exit codes, messages, and headless
 // runs that give the same pictures every time.
 #include <gtest/gtest.h>

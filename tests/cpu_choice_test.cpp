@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's choice, the fork cells, the best run and the win test, as tables of boards
 // and records.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line scanner: boards and the run records they give, as tables.
 #include <gtest/gtest.h>
 

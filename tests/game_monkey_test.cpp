@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monkey inside the suite: a bounded run with and without a mouse. The long runs are
 // tests/monkey_ci.sh and docs/monkey.md.
 #include <gtest/gtest.h>

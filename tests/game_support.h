@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the game tests: cells to screen points, script building,
 // and the opponent's moves replayed on a plain board.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # CI: the monkey under ASan + UBSan, 200,000 events over several seeds, with and without
 # a mouse. Expects the asan preset to be built (cmake --build --preset asan).
 # Usage: tests/monkey_ci.sh [build dir]    (default build/asan)

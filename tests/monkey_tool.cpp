@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gomoku20-monkey: plays the game with long random input and checks its invariants.
 //
 //   gomoku20-monkey [--seed N] [--events N] [--seeds N] [--no-mouse] [--print-script]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 and typed text as the game reads it.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse buttons and the positions they are reported at, the pointer's mapping from the window, the
 // pacing of polls and the headless script reader, all without a window or a real clock.
 #include <gtest/gtest.h>

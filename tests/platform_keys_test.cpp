@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key presses from the window as the bytes the game reads.
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The area a backend sends again: what changed since the last present.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker's tone without a sound device: which segments are rendered when,
 // and their samples.
 #include <gtest/gtest.h>

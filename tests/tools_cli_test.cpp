@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The front ends of gomoku20-probe and pbrain-gomoku20, run as subprocesses.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

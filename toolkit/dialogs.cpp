@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/dialogs.h"
 
 #include <cstring>

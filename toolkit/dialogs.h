@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modal dialogs: message box, yes/no question and text entry. Each saves the
 // screen it covers, polls mouse and keyboard until answered, and puts the
 // screen back exactly as it was.

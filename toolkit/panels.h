@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panels: framed rectangles with numbered buttons, kept in a front-to-back
 // order, shown over the screen with what they cover saved, hidden with it put
 // back, and hit-tested by clicks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit/primitives.h"
 
 #include "mouse/mouse.h"

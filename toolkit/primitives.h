@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Framed boxes, labels, the press animation, the beep, the key reader and the
 // strict point-in-rectangle test: what every screen element is made of.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text: at most 255 single-byte characters of code page 437, kept in place
 // (no heap), so that every state record stays a plain copyable struct.
 #pragma once

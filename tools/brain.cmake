@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # pbrain-gomoku20: the computer opponent as an engine for gomoku tournament managers.
 add_executable(pbrain-gomoku20 ${CMAKE_CURRENT_LIST_DIR}/brain.cpp)
 target_link_libraries(pbrain-gomoku20 PRIVATE gomoku20_cpu)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pbrain-gomoku20: the game's computer opponent as an engine for gomoku tournament managers,
 // speaking their text protocol on standard input and output. See docs/brain.md.
 #include <algorithm>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # gomoku20-probe: one computer turn on a board read from standard input, printed as JSON.
 add_executable(gomoku20-probe ${CMAKE_CURRENT_LIST_DIR}/probe.cpp)
 target_link_libraries(gomoku20-probe PRIVATE gomoku20_cpu)

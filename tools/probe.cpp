@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // gomoku20-probe: reads a board from standard input, runs the computer's turn on it as the
 // game does, and prints the decision as one line of JSON. See docs/probe.md.
 #include <cerrno>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the gomoku20 icon: an X and an O on a piece of the board, in the game's colours.
 
     python3 data/icons/make_icons.py [OUTDIR]

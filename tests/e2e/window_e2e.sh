@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # End-to-end test of the real window: a private Xvfb, real input events from
 # xdotool, real screenshots of the window from ImageMagick's import.
 #

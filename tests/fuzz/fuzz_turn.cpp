@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: arbitrary boards of valid cell values through the whole computer turn.
 // Checks: no crash or sanitizer report; the target is a free cell whenever the board has
 // one; the scan equals the cell-by-cell reference walk; both win tests equal a direct look

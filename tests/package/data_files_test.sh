@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The generated data files as their validators see them:
 #
 #   data_files_test.sh BUILD_DATA_DIR SOURCE_DATA_DIR VERSION

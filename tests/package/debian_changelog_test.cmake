@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian changelog written from a small CHANGELOG.md: releases newest first, the unreleased
 # part left out, items wrapped at 78 columns with semicolons and backticks handled, and the day of
 # the week right (a leap day included).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a piece of the program in a forked child and taking back what it wrote.
 #pragma once
 

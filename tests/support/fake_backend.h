@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An in-process backend for unit tests: input steps keyed by poll count, a
 // virtual clock advanced only by Delay, and a record of every tone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays the real game in a forked child on the headless backend and brings
 // back what the script's `shot` / `screen` commands saw: the framebuffer and
 // the game state at that moment, and how the run ended.

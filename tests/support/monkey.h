@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The monkey: plays the real game on the headless backend with long random
 // input, in a forked child, and checks the game's invariants every time the
 // program waits for input.

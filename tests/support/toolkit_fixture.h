@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixture for the toolkit tests: a fresh platform on the fake backend, the
 // pointer visible, and a busy picture on the screen so that any pixel put back
 // wrongly shows.

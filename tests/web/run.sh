@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The web page in headless Chromium (web_test.mjs), with puppeteer-core
 # installed from the lock file when it is missing. Chromium is the system's:
 # no browser is downloaded.

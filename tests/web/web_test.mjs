@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web page in a real browser: Debian's Chromium, headless, driven by
 // puppeteer-core. Every picture is read back from the page's canvas and
 // compared, pixel for pixel, with the headless backend's picture after the

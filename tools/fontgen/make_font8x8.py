@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Build platform/font8x8.{h,cpp}: the 256 glyphs of code page 437 as an 8 x 8 bitmap table.
 
 Usage: make_font8x8.py [-o OUTDIR] FONT.psf[.gz] [FONT.psf[.gz] ...]
