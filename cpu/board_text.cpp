@@ -20,19 +20,27 @@ void PutRow(Board& board, int row, std::string_view pattern, int firstColumn) {
 
 char CellChar(uint8_t value) {
   switch (value) {
-    case kEmpty: return '.';
-    case kCellX: return 'X';
-    case kCellO: return 'O';
-    default: return '?';
+    case kEmpty:
+      return '.';
+    case kCellX:
+      return 'X';
+    case kCellO:
+      return 'O';
+    default:
+      return '?';
   }
 }
 
 int CellValueOf(char ch) {
   switch (ch) {
-    case '.': return kEmpty;
-    case 'X': return kCellX;
-    case 'O': return kCellO;
-    default: return -1;
+    case '.':
+      return kEmpty;
+    case 'X':
+      return kCellX;
+    case 'O':
+      return kCellO;
+    default:
+      return -1;
   }
 }
 

@@ -10,12 +10,20 @@ bool IsFreeCell(const Board& board, Cell c) {
          board.at(c.column, c.row) == kEmpty;
 }
 
-Cell OpenCell(const RunRecord& r) { return {r.openX, r.openY}; }
-Cell AfterCell(const RunRecord& r) { return {r.afterX, r.afterY}; }
-Cell GapCell(const RunRecord& r) { return {r.gapX, r.gapY}; }
+Cell OpenCell(const RunRecord& r) {
+  return {r.openX, r.openY};
+}
+Cell AfterCell(const RunRecord& r) {
+  return {r.afterX, r.afterY};
+}
+Cell GapCell(const RunRecord& r) {
+  return {r.gapX, r.gapY};
+}
 
 // Cells match when both column and row are equal.
-bool Same(Cell a, Cell b) { return a.column == b.column && a.row == b.row; }
+bool Same(Cell a, Cell b) {
+  return a.column == b.column && a.row == b.row;
+}
 
 int ClampCount(int count) {
   if (count < 0) return 0;
@@ -51,10 +59,22 @@ Cell FindForkCell(const CpuState& cpu, Side side) {
     for (int j = 1; j <= count; ++j) {
       if (j == i || !isCandidate(rec[j])) continue;
       bool found = false;
-      if (Same(OpenCell(rec[i]), OpenCell(rec[j]))) { result = OpenCell(rec[j]); found = true; }
-      if (Same(AfterCell(rec[i]), AfterCell(rec[j]))) { result = AfterCell(rec[j]); found = true; }
-      if (Same(AfterCell(rec[i]), OpenCell(rec[j]))) { result = OpenCell(rec[j]); found = true; }
-      if (Same(OpenCell(rec[i]), AfterCell(rec[j]))) { result = AfterCell(rec[j]); found = true; }
+      if (Same(OpenCell(rec[i]), OpenCell(rec[j]))) {
+        result = OpenCell(rec[j]);
+        found = true;
+      }
+      if (Same(AfterCell(rec[i]), AfterCell(rec[j]))) {
+        result = AfterCell(rec[j]);
+        found = true;
+      }
+      if (Same(AfterCell(rec[i]), OpenCell(rec[j]))) {
+        result = OpenCell(rec[j]);
+        found = true;
+      }
+      if (Same(OpenCell(rec[i]), AfterCell(rec[j]))) {
+        result = AfterCell(rec[j]);
+        found = true;
+      }
       if (found) return result;
     }
   }

@@ -260,7 +260,7 @@ void ScanRuns(const Board& board, Side side, CpuState& cpu) {
         break;
       }
 
-      const int pos = end + 1;            // 1-based position of the closing cell
+      const int pos = end + 1;  // 1-based position of the closing cell
       // A joined part adds the length of the part before the gap.
       if (gapJoin) runLen += carriedLen;
       if (Bit(theirs, end)) {

@@ -15,12 +15,12 @@ struct RunRecord {
   uint8_t blockedEnds;  // 0 both ends open, 1 one end blocked, 2 both blocked
   uint8_t openX;        // first candidate cell
   uint8_t openY;
-  uint8_t afterX;       // free cell just after the run (blockedEnds 0 only)
+  uint8_t afterX;  // free cell just after the run (blockedEnds 0 only)
   uint8_t afterY;
-  uint8_t gapX;         // free cell bridged by a joined run (hasGap 1)
+  uint8_t gapX;  // free cell bridged by a joined run (hasGap 1)
   uint8_t gapY;
-  uint8_t hasGap;       // 1 when the record joins parts across one free cell
-  uint8_t edgeCells;    // 0; 1 free cell before on the line's first cell; 2 after on its last; 3 both
+  uint8_t hasGap;     // 1 when the record joins parts across one free cell
+  uint8_t edgeCells;  // 0; 1 free cell before on the line's first cell; 2 after on its last; 3 both
 };
 static_assert(sizeof(RunRecord) == 10);
 

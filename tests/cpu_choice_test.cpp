@@ -18,8 +18,8 @@ namespace {
 // left out are 0.
 RunRecord R(int length = 0, int blockedEnds = 0, int openX = 0, int openY = 0, int afterX = 0,
             int afterY = 0, int gapX = 0, int gapY = 0, int hasGap = 0, int edgeCells = 0) {
-  return RunRecord{uint8_t(length), uint8_t(blockedEnds), uint8_t(openX),  uint8_t(openY),
-                   uint8_t(afterX), uint8_t(afterY),      uint8_t(gapX),   uint8_t(gapY),
+  return RunRecord{uint8_t(length), uint8_t(blockedEnds), uint8_t(openX), uint8_t(openY),
+                   uint8_t(afterX), uint8_t(afterY),      uint8_t(gapX),  uint8_t(gapY),
                    uint8_t(hasGap), uint8_t(edgeCells)};
 }
 
@@ -56,6 +56,7 @@ struct BestCase {
 };
 
 TEST(BestRun, Table) {
+  // clang-format off
   const std::vector<BestCase> cases = {
       {"count 0 gives the all-zero record", {R(3, 0, 1, 1, 5, 1, 0, 0, 0, 0)}, 0, 0},
       {"longer and not blocked at both ends wins", {R(1, 0), R(2, 1), R(3, 0)}, 3, 3},
@@ -68,6 +69,7 @@ TEST(BestRun, Table) {
        3},
       {"the count limits the records read", {R(1, 0), R(2, 0), R(3, 0)}, 2, 2},
   };
+  // clang-format on
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     SetTable(Side::kComputer, tc.table);
@@ -85,6 +87,7 @@ struct ForkCase {
 };
 
 TEST(FindForkCell, Table) {
+  // clang-format off
   const std::vector<ForkCase> cases = {
       {"empty table", {}, {0, 0}},
       {"open cells match", {R(2, 0, 5, 5, 8, 8), R(2, 0, 5, 5, 5, 8)}, {5, 5}},
@@ -99,6 +102,7 @@ TEST(FindForkCell, Table) {
        {R(2, 0, 1, 1, 2, 2), R(1, 0, 3, 3, 4, 4), R(2, 0, 1, 1, 9, 9), R(2, 0, 2, 2, 7, 7)},
        {1, 1}},
   };
+  // clang-format on
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     SetTable(Side::kPlayer, tc.table);
@@ -118,6 +122,7 @@ struct TurnCase {
 };
 
 TEST(ChooseComputerMove, Table) {
+  // clang-format off
   const std::vector<TurnCase> cases = {
       {"a lone X: the player's longer run is answered at its open cell", {{10, 10}}, {},
        {10, 10}, R(1, 0, 9, 9, 11, 11, 0, 0, 0, 0), R(), true, {9, 9}},
@@ -163,6 +168,7 @@ TEST(ChooseComputerMove, Table) {
        {{2, 2}, {3, 3}, {4, 4}, {6, 6}, {7, 7}}, {{1, 1}, {8, 8}}, {7, 7},
        R(5, 2, 5, 5, 0, 0, 0, 0, 0, 0), R(1, 0, 9, 7, 7, 9, 0, 0, 0, 0), true, {5, 5}},
   };
+  // clang-format on
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     Board board{};
@@ -194,7 +200,7 @@ TEST(ChooseComputerMove, FirstReplyIsUpAndLeft) {
   for (int c = 3; c <= 19; ++c) {
     for (int r = 3; r <= 19; ++r) {
       Board board = BoardWith({{uint8_t(c), uint8_t(r)}});
-        const TurnChoice t = ChooseComputerMove(board, {uint8_t(c), uint8_t(r)}, gState);
+      const TurnChoice t = ChooseComputerMove(board, {uint8_t(c), uint8_t(r)}, gState);
       EXPECT_EQ(t.target, (Cell{uint8_t(c - 1), uint8_t(r - 1)})) << c << "," << r;
     }
   }
@@ -218,6 +224,7 @@ struct NearestCase {
 };
 
 TEST(NearestFreeCell, Table) {
+  // clang-format off
   const std::vector<NearestCase> cases = {
       {"the cell itself when free", {}, {10, 10}, {10, 10}},
       {"ring 1: smallest |dc| + |dr|, then lowest column", {{10, 10}}, {10, 10}, {9, 10}},
@@ -229,6 +236,7 @@ TEST(NearestFreeCell, Table) {
        {{9, 9}, {9, 10}, {9, 11}, {10, 9}, {10, 10}, {10, 11}, {11, 9}, {11, 10}, {11, 11}},
        {10, 10}, {8, 10}},
   };
+  // clang-format on
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     Board board{};
@@ -250,6 +258,7 @@ struct WinCase {
 };
 
 TEST(HasWinningRun, MarksNextToEachOther) {
+  // clang-format off
   const std::vector<WinCase> cases = {
       {"four", ". X X X X .", false},
       {"five open", ". X X X X X .", true},
@@ -264,6 +273,7 @@ TEST(HasWinningRun, MarksNextToEachOther) {
       {"four and one more across a gap", ". X X X X . X .", false},
       {"at the end of the row", ". . . . . . . . . . . . . . . X X X X X", true},
   };
+  // clang-format on
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     Board board{};
@@ -293,10 +303,10 @@ TEST(HasWinningRun, TheRecordsStayAsScanned) {
 
 TEST(HasWinningRun, EveryDirection) {
   const std::vector<std::vector<Cell>> lines = {
-      {{3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}},        // down and right
-      {{16, 1}, {17, 2}, {18, 3}, {19, 4}, {20, 5}},   // down and right, a short line
-      {{9, 2}, {8, 3}, {7, 4}, {6, 5}, {5, 6}},        // down and left
-      {{5, 20}, {4, 19}, {3, 18}, {2, 17}, {1, 16}},   // down and left, at the edge
+      {{3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}},            // down and right
+      {{16, 1}, {17, 2}, {18, 3}, {19, 4}, {20, 5}},       // down and right, a short line
+      {{9, 2}, {8, 3}, {7, 4}, {6, 5}, {5, 6}},            // down and left
+      {{5, 20}, {4, 19}, {3, 18}, {2, 17}, {1, 16}},       // down and left, at the edge
       {{20, 16}, {20, 17}, {20, 18}, {20, 19}, {20, 20}},  // column
   };
   for (const auto& cells : lines) {
@@ -337,6 +347,7 @@ TEST(PlayComputerTurn, PlacesTheOAndTestsBothSides) {
     Cell lastX, target;
     bool playerWins, cpuWins;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"a lone X", {{10, 10}}, {}, {10, 10}, {9, 9}, false, false},
       {"the player completes five: the O is still placed",
@@ -352,6 +363,7 @@ TEST(PlayComputerTurn, PlacesTheOAndTestsBothSides) {
        {{9, 10}, {15, 10}, {5, 15}, {6, 15}, {7, 15}, {8, 15}},
        {14, 10}, {4, 15}, true, true},
   };
+  // clang-format on
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     Board board{};

@@ -135,8 +135,9 @@ TEST(ScanRuns, RowExamples) {
       // carried length.
       {". . . . . . . . . . . . . X X X X X . X", {R{1, 1, 13, 10, 19, 10, 19, 10, 1, 0}}},
       // The blocked start belongs to the line, until a joined run closes on a free cell.
-      {"X X . X . . X X . . . X", {R{3, 1, 5, 10, 0, 0, 3, 10, 1, 0}, R{2, 0, 6, 10, 9, 10, 0, 0, 0, 0},
-                                  R{1, 0, 11, 10, 13, 10, 0, 0, 0, 0}}},
+      {"X X . X . . X X . . . X",
+       {R{3, 1, 5, 10, 0, 0, 3, 10, 1, 0}, R{2, 0, 6, 10, 9, 10, 0, 0, 0, 0},
+        R{1, 0, 11, 10, 13, 10, 0, 0, 0, 0}}},
   };
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.row10);
@@ -208,9 +209,8 @@ void ExpectSameAsReference(const Board& board) {
     const RunTable& got = cpu.of(side).table;
     ASSERT_EQ(got.count, reference.table.count) << BoardAsText(board);
     for (int i = 1; i <= got.count; ++i)
-      ASSERT_EQ(got.records[i], reference.table.records[i])
-          << "record " << i << "\n"
-          << BoardAsText(board);
+      ASSERT_EQ(got.records[i], reference.table.records[i]) << "record " << i << "\n"
+                                                            << BoardAsText(board);
     ASSERT_EQ(cpu.of(side).longestUnbroken, reference.longestUnbroken);
   }
 }

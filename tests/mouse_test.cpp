@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "mouse/mouse.h"
+
 #include <gtest/gtest.h>
 
-#include "mouse/mouse.h"
 #include "platform/backend.h"
 #include "support/fake_backend.h"
 
@@ -27,9 +28,8 @@ TEST_F(Mouse, HideAndShowNestLikeTheDriverCountsThem) {
     const char* calls;  // s = show, h = hide, r = reset
     bool visible;
   } cases[] = {
-      {"", false},     {"s", true},    {"hs", false},  {"hss", true},
-      {"ss", true},    {"ssh", false}, {"shhs", false}, {"shhss", true},
-      {"ssr", false},  {"srs", true},
+      {"", false},    {"s", true},     {"hs", false},   {"hss", true},  {"ss", true},
+      {"ssh", false}, {"shhs", false}, {"shhss", true}, {"ssr", false}, {"srs", true},
   };
   for (const Case& c : cases) {
     MouseReset();

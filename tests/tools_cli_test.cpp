@@ -44,7 +44,8 @@ ToolRun RunTool(const std::string& tool, const std::string& input) {
   const std::string cmd = "'" GOMOKU20_BINARY_DIR "/tools/" + tool + "' < '" + d + "/in' > '" + d +
                           "/out' 2> '" + d + "/err'";
   const int status = std::system(cmd.c_str());
-  ToolRun run{ReadAll(d + "/out"), ReadAll(d + "/err"), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  ToolRun run{ReadAll(d + "/out"), ReadAll(d + "/err"),
+              WIFEXITED(status) ? WEXITSTATUS(status) : -1};
   std::remove((d + "/in").c_str());
   std::remove((d + "/out").c_str());
   std::remove((d + "/err").c_str());
@@ -81,7 +82,8 @@ TEST(Probe, LoneXPrintsTheWholeTurn) {
       R"(,{"length":1,"blockedEnds":0,"openX":11,"openY":9,"afterX":9,"afterY":11,"gapX":0,"gapY":0,"hasGap":0,"edgeCells":0})"
       R"(,{"length":1,"blockedEnds":0,"openX":9,"openY":10,"afterX":11,"afterY":10,"gapX":0,"gapY":0,"hasGap":0,"edgeCells":0})"
       R"(,{"length":1,"blockedEnds":0,"openX":10,"openY":9,"afterX":10,"afterY":11,"gapX":0,"gapY":0,"hasGap":0,"edgeCells":0})"
-      R"(],"2":[]},"playerBest":)" + r1 +
+      R"(],"2":[]},"playerBest":)" +
+      r1 +
       R"(,"cpuBest":{"length":0,"blockedEnds":0,"openX":0,"openY":0,"afterX":0,"afterY":0,"gapX":0,"gapY":0,"hasGap":0,"edgeCells":0})"
       R"(,"playerFork":[0,0],"cpuFork":[0,0],"target":[9,9],"playerWins":false,"cpuWins":false})"
       "\n";
@@ -96,6 +98,7 @@ struct ProbeCase {
 };
 
 TEST(Probe, Decisions) {
+  // clang-format off
   const std::vector<ProbeCase> cases = {
       {"open two left alone", {{10, 10}, {11, 10}}, {{9, 9}}, "", {R"("target":[10,8])"}},
       {"fork cell", {{10, 10}, {11, 10}, {12, 11}, {12, 12}}, {{5, 15}}, "last 12 12\n",
@@ -115,10 +118,10 @@ TEST(Probe, Decisions) {
       // The tables are those of the scans before the O: the computer's is empty here.
       {"tables before the O", {{10, 10}}, {}, "", {R"("2":[])"}},
   };
+  // clang-format on
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
-    const ToolRun run =
-        RunTool("gomoku20-probe", BoardAsText(BoardOf(tc.xs, tc.os)) + tc.lastLine);
+    const ToolRun run = RunTool("gomoku20-probe", BoardAsText(BoardOf(tc.xs, tc.os)) + tc.lastLine);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     for (const std::string& f : tc.fragments) EXPECT_NE(run.out.find(f), std::string::npos) << f;
@@ -180,6 +183,7 @@ TEST(Probe, MalformedBoards) {
   loneCr[3 * 21 + 9] = '\r';  // line 4, column 10
   std::string highByte = good;
   highByte[9 * 21 + 0] = '\xff';
+  // clang-format off
   const std::vector<BadCase> cases = {
       {"empty input", "", "line 1, column 1"},
       {"19 lines", good.substr(0, 19 * 21), "line 20, column 1"},
@@ -203,6 +207,7 @@ TEST(Probe, MalformedBoards) {
       {"a long line after the board", good + std::string(100000, 'l') + "\n",
        "line 21, column 1"},
   };
+  // clang-format on
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     const ToolRun run = RunTool("gomoku20-probe", tc.input);
@@ -219,7 +224,7 @@ TEST(Probe, StopsAtTheFirstErrorOfAnEndlessInput) {
   for (const char* source : {"yes", "yes ...................."}) {
     SCOPED_TRACE(source);
     const std::string cmd = std::string(source) + " | timeout 20 '" GOMOKU20_BINARY_DIR
-                            "/tools/gomoku20-probe' > /dev/null 2>&1";
+                                                  "/tools/gomoku20-probe' > /dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
@@ -265,6 +270,7 @@ void ExpectAnswers(const ToolRun& run, const std::vector<std::string>& want) {
 }
 
 TEST(Brain, Protocol) {
+  // clang-format off
   const std::vector<BrainCase> cases = {
       {"start and begin", "START 20\nBEGIN\n", {"OK", "9,9"}},
       {"other sizes", "START 15\nSTART\nSTART 20\n", {"ERROR*", "ERROR*", "OK"}},
@@ -321,6 +327,7 @@ TEST(Brain, Protocol) {
       {"BOARD: the latest opponent stone",
        "START 20\nBOARD\n14,18,2\n13,17,1\n15,19,2\nDONE\n", {"OK", "14,19"}},
   };
+  // clang-format on
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     ExpectAnswers(RunTool("pbrain-gomoku20", tc.input), tc.answers);
@@ -330,8 +337,8 @@ TEST(Brain, Protocol) {
 // A line over the bound is refused as a whole; the lines after it are read as usual.
 TEST(Brain, RefusesOverlongLines) {
   const std::string huge(size_t(3) << 20, 'A');
-  ExpectAnswers(RunTool("pbrain-gomoku20", "START 20\nTURN " + huge + "\nTURN 9,9\nBOARD\n" +
-                                               huge + "\nDONE\nBOARD\nDONE\n"),
+  ExpectAnswers(RunTool("pbrain-gomoku20", "START 20\nTURN " + huge + "\nTURN 9,9\nBOARD\n" + huge +
+                                               "\nDONE\nBOARD\nDONE\n"),
                 {"OK", "ERROR line longer than 1048576 bytes", "8,8",
                  "ERROR BOARD line 1: line longer than 1048576 bytes", "9,9"});
   // Just under the bound is an ordinary line.

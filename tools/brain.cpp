@@ -119,8 +119,8 @@ bool ParseNumbers(const std::string& text, std::vector<int>& out) {
   size_t start = 0;
   while (true) {
     size_t comma = text.find(',', start);
-    const std::string part = Trim(text.substr(start, comma == std::string::npos ? std::string::npos
-                                                                                 : comma - start));
+    const std::string part =
+        Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (part.empty() || part.size() > 4) return false;
     int value = 0;
     for (char ch : part) {
