@@ -12,14 +12,23 @@
 
 namespace {
 
-TEST(Compose, PointerIsAndThenXorOverTheScreen) {
-  ResetPlatformState();
-  FakeBackend backend;
-  SetBackend(&backend);
-  InitGraph(kVga, kVgaHi, "");
-  SetFillStyle(kSolidFill, 7);
-  Bar(0, 0, 639, 479);
-  SetPointerOverlay(true, kArrowPointer.words, 1, 1);
+// A light grey screen with the arrow pointer shown, hot spot (1, 1).
+class Compose : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPlatformState();
+    SetBackend(&backend_);
+    InitGraph(kVga, kVgaHi, "");
+    SetFillStyle(kSolidFill, 7);
+    Bar(0, 0, 639, 479);
+    SetPointerOverlay(true, kArrowPointer.words, 1, 1);
+  }
+  void TearDown() override { SetBackend(nullptr); }
+
+  FakeBackend backend_;
+};
+
+TEST_F(Compose, PointerIsAndThenXorOverTheScreen) {
   std::vector<uint32_t> out(640 * 480);
   ComposeScreen(out.data(), true, 100, 100);
   // Row 0: columns 0 and 1 are black (mask 0/0), column 2 shows the screen (1/0).
@@ -34,19 +43,11 @@ TEST(Compose, PointerIsAndThenXorOverTheScreen) {
   EXPECT_EQ(out[300 * 640 + 300], kPalette[7]);
   ComposeScreen(out.data(), false, 100, 100);
   EXPECT_EQ(out[100 * 640 + 100], kPalette[7]);
-  SetBackend(nullptr);
 }
 
 // A position off the screen draws the pointer where the mouse services would put it: at the
 // nearest edge, hot spot (1, 1) on the edge pixel. The extremes must not overflow either.
-TEST(Compose, PointerOffTheScreenIsDrawnAtTheEdge) {
-  ResetPlatformState();
-  FakeBackend backend;
-  SetBackend(&backend);
-  InitGraph(kVga, kVgaHi, "");
-  SetFillStyle(kSolidFill, 7);
-  Bar(0, 0, 639, 479);
-  SetPointerOverlay(true, kArrowPointer.words, 1, 1);
+TEST_F(Compose, PointerOffTheScreenIsDrawnAtTheEdge) {
   std::vector<uint32_t> atEdge(640 * 480), off(640 * 480);
   const struct {
     int x, y, edgeX, edgeY;
@@ -60,7 +61,6 @@ TEST(Compose, PointerOffTheScreenIsDrawnAtTheEdge) {
     ComposeScreen(off.data(), true, c.x, c.y);
     EXPECT_EQ(off, atEdge);
   }
-  SetBackend(nullptr);
 }
 
 }  // namespace
