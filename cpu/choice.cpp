@@ -58,23 +58,17 @@ Cell FindForkCell(const CpuState& cpu, Side side) {
     if (!isCandidate(rec[i])) continue;
     for (int j = 1; j <= count; ++j) {
       if (j == i || !isCandidate(rec[j])) continue;
+      // Every shared cell is taken in this order, so the last one found stands.
       bool found = false;
-      if (Same(OpenCell(rec[i]), OpenCell(rec[j]))) {
-        result = OpenCell(rec[j]);
+      auto match = [&](Cell mine, Cell theirs) {
+        if (!Same(mine, theirs)) return;
+        result = theirs;
         found = true;
-      }
-      if (Same(AfterCell(rec[i]), AfterCell(rec[j]))) {
-        result = AfterCell(rec[j]);
-        found = true;
-      }
-      if (Same(AfterCell(rec[i]), OpenCell(rec[j]))) {
-        result = OpenCell(rec[j]);
-        found = true;
-      }
-      if (Same(OpenCell(rec[i]), AfterCell(rec[j]))) {
-        result = AfterCell(rec[j]);
-        found = true;
-      }
+      };
+      match(OpenCell(rec[i]), OpenCell(rec[j]));
+      match(AfterCell(rec[i]), AfterCell(rec[j]));
+      match(AfterCell(rec[i]), OpenCell(rec[j]));
+      match(OpenCell(rec[i]), AfterCell(rec[j]));
       if (found) return result;
     }
   }
