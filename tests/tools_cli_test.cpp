@@ -32,8 +32,10 @@ std::string ReadAll(const std::string& path) {
   return ss.str();
 }
 
-// Runs tools/<tool> with `input` on standard input.
-ToolRun RunTool(const std::string& tool, const std::string& input) {
+// Runs tools/<tool> with `input` on standard input and `args` on its command line; standard
+// output goes to `outputTo` when it is given (such as /dev/full), else it is kept.
+ToolRun RunTool(const std::string& tool, const std::string& input, const std::string& args = "",
+                const std::string& outputTo = "") {
   char dir[] = "/tmp/gomoku20-tools-XXXXXX";
   if (mkdtemp(dir) == nullptr) return {"", "mkdtemp failed", -1};
   const std::string d = dir;
@@ -41,8 +43,9 @@ ToolRun RunTool(const std::string& tool, const std::string& input) {
     std::ofstream in(d + "/in", std::ios::binary);
     in << input;
   }
-  const std::string cmd = "'" GOMOKU20_BINARY_DIR "/tools/" + tool + "' < '" + d + "/in' > '" + d +
-                          "/out' 2> '" + d + "/err'";
+  const std::string cmd = "'" GOMOKU20_BINARY_DIR "/tools/" + tool + "' " + args + " < '" + d +
+                          "/in' > '" + (outputTo.empty() ? d + "/out" : outputTo) + "' 2> '" + d +
+                          "/err'";
   const int status = std::system(cmd.c_str());
   ToolRun run{ReadAll(d + "/out"), ReadAll(d + "/err"),
               WIFEXITED(status) ? WEXITSTATUS(status) : -1};
@@ -158,9 +161,14 @@ TEST(Probe, AcceptsCrLfAndTrailingBlankLines) {
   std::string text = BoardAsText(BoardOf({{10, 10}}, {}));
   std::string crlf;
   for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-  const ToolRun run = RunTool("gomoku20-probe", crlf + "last 10 10\r\n\r\n");
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.out.find(R"("target":[9,9])"), std::string::npos);
+  // Lines of spaces and tabs are blank too, also when longer than any line the probe keeps.
+  for (const std::string& tail : {"last 10 10\r\n\r\n"s, "\r\n  \t\r\n"s,
+                                  "last 10 10\r\n" + std::string(100, ' ') + "\r\n \r\n"s}) {
+    SCOPED_TRACE(tail);
+    const ToolRun run = RunTool("gomoku20-probe", crlf + tail);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find(R"("target":[9,9])"), std::string::npos);
+  }
 }
 
 struct BadCase {
@@ -206,6 +214,7 @@ TEST(Probe, MalformedBoards) {
        "line 22, column 1: unexpected byte 0x1b"},
       {"a long line after the board", good + std::string(100000, 'l') + "\n",
        "line 21, column 1"},
+      {"text after many spaces", good + std::string(100, ' ') + "x\n", "line 21, column 1"},
   };
   // clang-format on
   for (const auto& tc : cases) {
@@ -289,7 +298,9 @@ TEST(Brain, Protocol) {
        {"OK", "ERROR*", "ERROR*", "ERROR*", "ERROR*", "8,8"}},
       {"BOARD: the fork example",
        "START 20\nBOARD\n9,9,2\n10,9,2\n4,14,1\n11,10,2\n11,11,2\nDONE\n", {"OK", "11,9"}},
-      {"BOARD: field 3 is ignored", "START 20\nBOARD\n9,9,2\n3,3,3\nDONE\n", {"OK", "8,8"}},
+      // Field 3 marks a winning line in a continuous game, which the brain does not play.
+      {"BOARD: field 3 is refused", "START 20\nBOARD\n9,9,2\n3,3,3\nDONE\nTURN 9,9\n",
+       {"OK", "ERROR BOARD line 2: field 3 (continuous game) is not supported", "8,8"}},
       {"BOARD errors keep the old board",
        "START 20\nTURN 9,9\nBOARD\n1,1,2\n1,1,1\nDONE\nBOARD\n1,1,7\nDONE\nBOARD\nx\nDONE\n"
        "BOARD\n25,1,2\nDONE\nTURN 9,9\nTURN 10,9\n",
@@ -306,7 +317,11 @@ TEST(Brain, Protocol) {
       {"unknown commands", "START 20\nFROBNICATE\nSWAP2BOARD\nTURN 9,9\n",
        {"OK", "UNKNOWN command FROBNICATE", "UNKNOWN command SWAP2BOARD", "8,8"}},
       {"sizes other than 20 are named", "START 10000\nSTART 0020\nSTART 0\nSTART 20,20\n",
-       {"ERROR unsupported size 10000*", "OK", "ERROR unsupported size 0*", "ERROR*"}},
+       {"ERROR unsupported size 10000*", "OK", "ERROR unsupported size 0*",
+        "ERROR START takes the board size as one number, not 20,20"}},
+      {"two sizes", "START 20 20\nSTART\n",
+       {"ERROR START takes the board size as one number, not 20 20",
+        "ERROR START needs the board size"}},
       {"rectangular boards", "START 20\nRECTSTART 20,20\nRECTSTART\nTURN 9,9\n",
        {"OK", "ERROR*", "ERROR*", "8,8"}},
       // A control byte anywhere in a line refuses the line and names the byte.
@@ -375,6 +390,47 @@ TEST(Brain, PlaysTheGamesComputer) {
       if (res.playerWins || res.cpuWins) break;
     }
     ExpectAnswers(RunTool("pbrain-gomoku20", input), want);
+  }
+}
+
+// Both tools: --help and --version, a stray argument, and standard output that cannot be
+// written, which ends the tool with one line on standard error and exit 2.
+TEST(Tools, CommandLineAndUnwritableOutput) {
+  struct Case {
+    const char* tool;
+    std::string args, input, outputTo;
+    int exitCode;
+    std::string out, err;  // a prefix of standard output; a part of the one line of stderr
+  };
+  const std::string board = BoardAsText(Board{});
+  // clang-format off
+  const std::vector<Case> cases = {
+      {"gomoku20-probe", "--help", board, "", 0, "Usage: gomoku20-probe", ""},
+      {"gomoku20-probe", "--version", board, "", 0, "gomoku20-probe " GOMOKU20_VERSION "\n", ""},
+      {"gomoku20-probe", "--frob", board, "", 2, "", "gomoku20-probe: unknown option --frob"},
+      {"gomoku20-probe", "--version x", board, "", 2, "", "unknown option x"},
+      {"gomoku20-probe", "", board, "/dev/full", 2, "",
+       "gomoku20-probe: cannot write standard output: No space left on device"},
+      {"gomoku20-probe", "--help", "", "/dev/full", 2, "", "cannot write standard output"},
+      {"pbrain-gomoku20", "--help", "", "", 0, "Usage: pbrain-gomoku20", ""},
+      {"pbrain-gomoku20", "--version", "", "", 0, "pbrain-gomoku20 " GOMOKU20_VERSION "\n", ""},
+      {"pbrain-gomoku20", "x", "", "", 2, "", "pbrain-gomoku20: unknown option x"},
+      {"pbrain-gomoku20", "", "START 20\nBEGIN\n", "/dev/full", 2, "",
+       "pbrain-gomoku20: cannot write standard output: No space left on device"},
+      {"pbrain-gomoku20", "--version", "", "/dev/full", 2, "", "cannot write standard output"},
+  };
+  // clang-format on
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(std::string(tc.tool) + " " + tc.args + " > " + tc.outputTo);
+    const ToolRun run = RunTool(tc.tool, tc.input, tc.args, tc.outputTo);
+    EXPECT_EQ(run.exitCode, tc.exitCode);
+    EXPECT_EQ(run.out.substr(0, tc.out.size()), tc.out);
+    if (tc.err.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_NE(run.err.find(tc.err), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
   }
 }
 

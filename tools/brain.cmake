@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # pbrain-gomoku20: the computer opponent as an engine for gomoku tournament managers.
-add_executable(pbrain-gomoku20 ${CMAKE_CURRENT_LIST_DIR}/brain.cpp)
+add_executable(pbrain-gomoku20 ${CMAKE_CURRENT_LIST_DIR}/brain.cpp
+                               ${CMAKE_CURRENT_LIST_DIR}/tool_output.cpp)
 target_link_libraries(pbrain-gomoku20 PRIVATE gomoku20_cpu)
 target_compile_definitions(pbrain-gomoku20 PRIVATE GOMOKU20_VERSION="${PROJECT_VERSION}")
 install(TARGETS pbrain-gomoku20 RUNTIME DESTINATION ${GOMOKU20_INSTALL_GAMESDIR})

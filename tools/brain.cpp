@@ -10,12 +10,19 @@
 #include "cpu/board.h"
 #include "cpu/choice.h"
 #include "cpu/runs.h"
+#include "tools/tool_output.h"
 
 #ifndef GOMOKU20_VERSION
 #define GOMOKU20_VERSION "0"
 #endif
 
 namespace {
+
+constexpr const char* kHelp =
+    "Usage: pbrain-gomoku20 [--help | --version]\n"
+    "The computer opponent of gomoku20 as an engine for gomoku tournament managers: it reads\n"
+    "the managers' commands (START 20, BEGIN, TURN x,y, BOARD ... DONE, ...) on standard\n"
+    "input and answers each on standard output. See docs/brain.md.\n";
 
 struct Stone {
   Cell cell;
@@ -32,10 +39,10 @@ struct Brain {
 
 Brain gBrain;
 
+// Every answer is flushed at once; an answer that cannot be written ends the brain, since the
+// manager would wait for it for ever.
 void Answer(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  WriteOut("pbrain-gomoku20", line + "\n");
 }
 
 // Lines longer than this are refused; only this much of one is ever kept.
@@ -219,7 +226,12 @@ bool ReadBoardBlock() {
               std::to_string(n[1]) + " is off the board";
     } else if (n[2] < 1 || n[2] > 3) {
       error = "BOARD line " + std::to_string(lineNo) + ": field must be 1, 2 or 3";
-    } else if (n[2] != 3) {
+    } else if (n[2] == 3) {
+      // A stone of a winning line, sent only in a continuous game, which this brain does not
+      // play: refused rather than taken for an empty cell the brain might play onto.
+      error =
+          "BOARD line " + std::to_string(lineNo) + ": field 3 (continuous game) is not supported";
+    } else {
       const Cell c{uint8_t(n[0] + 1), uint8_t(n[1] + 1)};
       if (board.at(c.column, c.row) != kEmpty) {
         error = "BOARD line " + std::to_string(lineNo) + ": cell " + CellText(c) + " is occupied";
@@ -256,8 +268,10 @@ bool Command(const std::string& raw) {
     // The size as the manager sent it, so that a size of any length is named in the answer.
     const bool digits = !args.empty() && args.find_first_not_of("0123456789") == std::string::npos;
     const size_t significant = std::min(args.find_first_not_of('0'), args.size() - 1);
-    if (!digits) {
+    if (args.empty()) {
       Answer("ERROR START needs the board size");
+    } else if (!digits) {
+      Answer("ERROR START takes the board size as one number, not " + Quote(args));
     } else if (args.substr(significant) != std::to_string(kBoardSize)) {
       Answer("ERROR unsupported size " + Quote(args.substr(significant)) +
              ", only 20 is supported");
@@ -320,7 +334,9 @@ bool Command(const std::string& raw) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto exitCode = AnswerHelpOrVersion(argc, argv, "pbrain-gomoku20", kHelp))
+    return *exitCode;
   ResetCpuState();
   std::string line;
   for (LineRead read; (read = ReadLine(line)) != LineRead::kEnd;) {

@@ -10,8 +10,15 @@
 #include "cpu/board_text.h"
 #include "cpu/choice.h"
 #include "cpu/runs.h"
+#include "tools/tool_output.h"
 
 namespace {
+
+constexpr const char* kHelp =
+    "Usage: gomoku20-probe [--help | --version] < BOARD\n"
+    "Reads a board of 20 lines of 20 characters ('.', 'X', 'O'), optionally followed by\n"
+    "'last C R', from standard input, plays the computer's turn on it as the game does and\n"
+    "prints every decision of that turn as one line of JSON. See docs/probe.md.\n";
 
 struct Input {
   Board board{};
@@ -77,12 +84,17 @@ std::string ByteText(int ch) {
 constexpr size_t kTailLineMax = 32;
 
 // One line after the board, at most kTailLineMax bytes of it kept; false at the end of input.
+// A line of nothing but spaces and tabs, however long, comes back empty.
 bool ReadTailLine(std::string& line) {
   line.clear();
   int ch = gReader.NextInLine();
   if (ch == -1) return false;
-  for (; ch != '\n' && ch != -1; ch = gReader.NextInLine())
+  bool blank = true;
+  for (; ch != '\n' && ch != -1; ch = gReader.NextInLine()) {
     if (line.size() < kTailLineMax) line += char(ch);
+    blank = blank && (ch == ' ' || ch == '\t');
+  }
+  if (blank) line.clear();
   return true;
 }
 
@@ -186,7 +198,9 @@ void PutCell(std::string& out, Cell c) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const auto exitCode = AnswerHelpOrVersion(argc, argv, "gomoku20-probe", kHelp))
+    return *exitCode;
   Input in = Parse();
 
   // The turn in its two halves, so that the tables are printed as the choice saw them,
@@ -213,6 +227,6 @@ int main() {
   out += ",\"cpuWins\":";
   out += result.cpuWins ? "true" : "false";
   out += "}\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  WriteOut("gomoku20-probe", out);
+  return 0;
 }
