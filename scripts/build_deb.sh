@@ -7,20 +7,33 @@
 # The commit's files (git archive, so nothing uncommitted) go to DIR/src, the build to DIR/build,
 # and the path of the .deb is printed as the last line. SOURCE_DATE_EPOCH is the time of the
 # commit, so the same commit gives the same package wherever and whenever it is built.
+#
+# DIR is taken from where the caller stands. It must not exist, or be empty, or be one that this
+# script made (it holds the marker file .made-by-build_deb); anything else is refused, as are an
+# empty DIR and /, so that nothing but the script's own directory is ever deleted.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/paths.sh"
 [[ $# -ge 1 && $# -le 2 ]] || {
   echo "usage: scripts/build_deb.sh DIR [COMMIT]" >&2
   exit 2
 }
-dir=$1
+dir=$(absolute_path DIR "$1")
 commit=${2:-HEAD}
+SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct "$commit")
+export SOURCE_DATE_EPOCH
+marker=.made-by-build_deb
+# A directory of this script from before it marked them: src/ and build/ alone, build/
+# configured from src/.
+if [[ -d $dir && ! -e $dir/$marker && $(ls -A -- "$dir" | tr '\n' ' ') == "build src " ]] &&
+  grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$dir/src" "$dir/build/CMakeCache.txt" 2>/dev/null; then
+  : >"$dir/$marker"
+fi
+check_own_dir "$dir" "$marker"
+cd "$root"
 # The modes of the files in the package and of the archive members do not depend on the caller.
 umask 022
-
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
-export SOURCE_DATE_EPOCH
-rm -rf "$dir"
+own_fresh_dir "$dir" "$marker"
 mkdir -p "$dir/src"
 git archive "$commit" | tar -x -C "$dir/src"
 # Debian's hardening: fortified libc calls, stack protection, read-only relocations bound at start.

@@ -9,9 +9,20 @@
 # in it. The two builds run one after the other in two directories of different names, with
 # different umasks and time zones; any difference between the two .deb files is an error.
 # Works as root, or through sudo for an ordinary user.
+#
+# WORK_DIR is taken from where the caller stands; an empty one and / are refused. The script
+# writes only in directories it makes there (the two builds, each refused by build_deb.sh when it
+# is not its own, and the unpacked package inside the first).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-work=${1:-build/package}
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/paths.sh"
+[[ $# -le 1 ]] || {
+  echo "usage: scripts/package_ci.sh [WORK_DIR]" >&2
+  exit 2
+}
+work=$(absolute_path WORK_DIR "${1-$root/build/package}")
+for build in first second-build; do check_own_dir "$work/$build" .made-by-build_deb; done
+cd "$root"
 
 fail() {
   echo "package_ci: $*" >&2
@@ -35,8 +46,7 @@ lintian --display-info --pedantic --fail-on error,warning "$deb" || fail "lintia
 
 echo "== AppStream metadata and menu entry"
 # appstreamcli --strict fails on anything but pedantic remarks.
-tree=$work/tree
-rm -rf "$tree"
+tree=$work/first/tree
 dpkg-deb -x "$deb" "$tree"
 id=org.gomoku20.gomoku20
 appstreamcli validate --no-net --strict --pedantic "$tree/usr/share/metainfo/$id.metainfo.xml" ||
@@ -51,7 +61,7 @@ sudo=()
 [[ $(id -u) -ne 0 ]] && sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 # Waits for another apt or dpkg run on the machine instead of failing at once.
-"${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=300 --reinstall "./$deb"
+"${sudo[@]}" apt-get install -y -qq -o DPkg::Lock::Timeout=300 --reinstall "$deb"
 
 version=$(sed -n 's/^project(gomoku20 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [[ $(/usr/games/gomoku20 --version) == "gomoku20 $version" ]] ||

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, builds the game and starts it. Options go to the game.
+# Installs what is missing, builds the game and starts it. Options go to the game, which runs
+# where the caller stands, so that the paths among them (--script, --sound-log) are the caller's.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target gomoku20
-exec build/release/app/gomoku20 "$@"
+root=$(cd "$(dirname "$0")/.." && pwd)
+(
+  cd "$root"
+  scripts/deps.sh
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target gomoku20
+)
+exec "$root/build/release/app/gomoku20" "$@"

@@ -23,8 +23,9 @@ if [[ -n $(git status --porcelain --untracked-files=no) && ${1:-HEAD} == HEAD ]]
 fi
 
 scripts/deps.sh --test
-rm -rf dist
+# Only the files this script makes are replaced; anything else in dist/ stays.
 mkdir -p dist
+rm -f dist/gomoku20_*.deb dist/gomoku20-*.tar.gz dist/SHA256SUMS
 deb=$(scripts/build_deb.sh build/release-package "$commit" | tail -n 1)
 cp "$deb" dist/
 git archive --format=tar --prefix="gomoku20-$version/" "$commit" | gzip -9n >"dist/gomoku20-$version.tar.gz"

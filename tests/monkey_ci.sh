@@ -3,9 +3,9 @@
 # CI: the monkey under ASan + UBSan, 200,000 events over several seeds, with and without
 # a mouse. Expects the asan preset to be built (cmake --build --preset asan).
 # Usage: tests/monkey_ci.sh [build dir]    (default build/asan)
+# The build directory is taken from where the caller stands.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-monkey="${1:-build/asan}/tests/gomoku20-monkey"
+monkey="${1:-$(dirname "$0")/../build/asan}/tests/gomoku20-monkey"
 if [[ ! -x "$monkey" ]]; then
   echo "monkey_ci: $monkey not built" >&2
   exit 2

@@ -19,8 +19,7 @@ void ExitOnWriteError(const char* program) {
 
 void WriteOut(const char* program, const std::string& text) {
   errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-      std::fflush(stdout) != 0)
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
     ExitOnWriteError(program);
 }
 
