@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     h.scriptPath = options.scriptPath;
     h.scriptName = options.scriptPath;
     h.soundLogPath = options.soundLogPath;
+    h.eventsPath = options.eventsPath;
     h.noMouse = options.noMouse;
     backend = MakeHeadlessBackend(h);
     if (backend == nullptr) return 2;

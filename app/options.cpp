@@ -23,6 +23,8 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, AppOptions& opti
       if (!value(options.scriptPath)) return ParseOutcome::kError;
     } else if (a == "--sound-log") {
       if (!value(options.soundLogPath)) return ParseOutcome::kError;
+    } else if (a == "--events") {
+      if (!value(options.eventsPath)) return ParseOutcome::kError;
     } else if (a == "--no-mouse") {
       options.noMouse = true;
     } else if (a == "--mute") {
@@ -53,6 +55,10 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, AppOptions& opti
     error = "--sound-log works with --headless only";
     return ParseOutcome::kError;
   }
+  if (!options.eventsPath.empty() && !options.headless) {
+    error = "--events works with --headless only";
+    return ParseOutcome::kError;
+  }
   return ParseOutcome::kRun;
 }
 
@@ -67,11 +73,14 @@ std::string HelpText() {
          "  --headless           no window: run a script on an in-memory screen\n"
          "  --script FILE        the script for --headless (see docs/headless.md)\n"
          "  --sound-log FILE     with --headless: write every tone to FILE\n"
+         "  --events FILE        with --headless: write what happens (moves, wins,\n"
+         "                       questions) to FILE, one line each\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
          "\n"
          "Exit status: 0 after the game is ended, 1 when no screen could be opened or\n"
          "the display was lost, 2 for a bad command line or a bad script (or, with\n"
-         "--headless, a picture or sound log that cannot be written), 203 when memory\n"
+         "--headless, a picture, sound log or events file that cannot be written), 203 when "
+         "memory\n"
          "runs out.\n";
 }

@@ -10,6 +10,7 @@ struct AppOptions {
   bool headless = false;
   std::string scriptPath;
   std::string soundLogPath;
+  std::string eventsPath;
   bool noMouse = false;
   bool mute = false;
   int scale = 0;  // 0: the largest whole factor that fits the desktop

@@ -62,6 +62,9 @@ void DrawBoardScreen(int16_t x, int16_t y) {
   gGame.moveCounter = 0;
   ShowMenuPanel();
   MouseShow();
+  GameEvent fresh;
+  fresh.kind = EventKind::kNewBoard;
+  Announce(fresh);
 }
 
 void DrawScoreLine() {
@@ -92,4 +95,11 @@ void DrawMark(uint8_t column, uint8_t row, MarkKind kind) {
     Line(x + 2, y + 20, x + 18, y);
   }
   MouseShow();
+  if (kind != MarkKind::kO && kind != MarkKind::kX) return;
+  GameEvent move;
+  move.kind = EventKind::kMove;
+  move.who = kind == MarkKind::kO ? Who::kComputer : Who::kPlayer;
+  move.column = column + 1;
+  move.row = row + 1;
+  Announce(move);
 }

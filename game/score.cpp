@@ -4,6 +4,7 @@
 #include "game/board_screen.h"
 #include "game/menu.h"
 #include "game/state.h"
+#include "platform/platform.h"
 #include "toolkit/dialogs.h"
 
 void AskPlayerName() {
@@ -17,13 +18,29 @@ void NewBoard() {
   DrawScoreLine();
 }
 
+namespace {
+
+// The win and the score it makes, told before its message is shown.
+void AnnounceWin(Who who) {
+  GameEvent win;
+  win.kind = EventKind::kWin;
+  win.who = who;
+  win.playerScore = static_cast<uint8_t>(gGame.playerWins + (who == Who::kPlayer ? 1 : 0));
+  win.computerScore = static_cast<uint8_t>(gGame.cpuWins + (who == Who::kComputer ? 1 : 0));
+  Announce(win);
+}
+
+}  // namespace
+
 void PlayerWon() {
+  AnnounceWin(Who::kPlayer);
   MessageBox(200, 10, 1, 14, 1, 15, "  Nahodou si vyhral.  ");
   gGame.playerWins = static_cast<uint8_t>(gGame.playerWins + 1);
   NewBoard();
 }
 
 void ComputerWon() {
+  AnnounceWin(Who::kComputer);
   MessageBox(200, 10, 4, 14, 4, 15, " Nic moc kamo, prehral si. ");
   gGame.cpuWins = static_cast<uint8_t>(gGame.cpuWins + 1);
   NewBoard();

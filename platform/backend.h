@@ -31,6 +31,9 @@ struct Backend {
   // Shows what was drawn, then waits.
   virtual void Delay(unsigned milliseconds) = 0;
   [[noreturn]] virtual void End(int exitCode) = 0;
+  // What just happened, in words (see Announce). A backend that shows no
+  // words leaves it alone.
+  virtual void Announce(const GameEvent& /*event*/) {}
 };
 
 void SetBackend(Backend* backend);

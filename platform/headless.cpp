@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/announce.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "platform/script.h"
@@ -82,6 +83,35 @@ bool CheckScriptFile(const ScriptSource& source, const std::string& name) {
   return true;
 }
 
+// A file written line by line as the run goes (the sound log, the events). A write that fails
+// is remembered and reported once, when the file is closed.
+struct LineFile {
+  std::FILE* file = nullptr;
+  int failed = 0;  // errno of the first failed write, 0 while all went well
+
+  bool Open(const std::string& path) {
+    file = std::fopen(path.c_str(), "w");
+    return file != nullptr;
+  }
+
+  template <typename... Args>
+  void Print(const char* format, Args... args) {
+    if (file != nullptr && std::fprintf(file, format, args...) < 0 && failed == 0) failed = errno;
+  }
+
+  // Closes the file; false (after saying so) when something was not written.
+  bool Close(const std::string& path) {
+    if (file == nullptr) return true;
+    // Buffered writes fail only when they reach the file, at the latest at the close.
+    if (std::fflush(file) != 0 && failed == 0) failed = errno;
+    if (std::fclose(file) != 0 && failed == 0) failed = errno;
+    file = nullptr;
+    if (failed == 0) return true;
+    std::fprintf(stderr, "gomoku20: cannot write %s: %s\n", path.c_str(), std::strerror(failed));
+    return false;
+  }
+};
+
 struct Headless final : Backend {
   HeadlessOptions options;
   ScriptSource source;
@@ -106,8 +136,8 @@ struct Headless final : Backend {
   int quiet = 0;           // polls in a row without drawing or input
   bool tookInput = false;  // input was taken since the last poll
   bool stepping = false;
-  std::FILE* soundLog = nullptr;
-  int soundLogFailed = 0;  // errno of the first failed write, 0 while all went well
+  LineFile soundLog;
+  LineFile events;
   bool toneOn = false;
   uint64_t toneStart = 0;
   unsigned toneFrequency = 0;
@@ -328,27 +358,18 @@ struct Headless final : Backend {
   void StopTone() override {
     if (!toneOn) return;
     toneOn = false;
-    if (soundLog != nullptr &&
-        std::fprintf(soundLog, "%llu %u %llu\n", static_cast<unsigned long long>(toneStart / 1000),
-                     toneFrequency, static_cast<unsigned long long>((now - toneStart) / 1000)) < 0)
-      soundLogFailed = errno;
+    soundLog.Print("%llu %u %llu\n", static_cast<unsigned long long>(toneStart / 1000),
+                   toneFrequency, static_cast<unsigned long long>((now - toneStart) / 1000));
   }
+
+  void Announce(const GameEvent& event) override { events.Print("%s\n", EventLine(event).c_str()); }
 
   void Delay(unsigned milliseconds) override { now += static_cast<uint64_t>(milliseconds) * 1000; }
 
   void Finish(int exitCode, bool scriptEnded) {
     if (toneOn) StopTone();
-    if (soundLog != nullptr) {
-      // Buffered writes fail only when they reach the file, at the latest at the close.
-      if (std::fflush(soundLog) != 0 && soundLogFailed == 0) soundLogFailed = errno;
-      if (std::fclose(soundLog) != 0 && soundLogFailed == 0) soundLogFailed = errno;
-      if (soundLogFailed != 0) {
-        std::fprintf(stderr, "gomoku20: cannot write %s: %s\n", options.soundLogPath.c_str(),
-                     std::strerror(soundLogFailed));
-        writeFailed = true;
-      }
-    }
-    soundLog = nullptr;
+    if (!soundLog.Close(options.soundLogPath)) writeFailed = true;
+    if (!events.Close(options.eventsPath)) writeFailed = true;
     if (source.file != nullptr) std::fclose(source.file);
     source.file = nullptr;
     if (options.hooks.end) options.hooks.end(exitCode, scriptEnded);
@@ -402,12 +423,14 @@ Backend* MakeHeadlessBackend(const HeadlessOptions& options) {
     source.text = instance->options.scriptText;
     if (!CheckScript(source, options.scriptName)) return nullptr;
   }
-  if (!options.soundLogPath.empty()) {
-    instance->soundLog = std::fopen(options.soundLogPath.c_str(), "w");
-    if (instance->soundLog == nullptr) {
-      std::fprintf(stderr, "gomoku20: cannot write %s\n", options.soundLogPath.c_str());
-      return nullptr;
-    }
+  if (!options.soundLogPath.empty() && !instance->soundLog.Open(options.soundLogPath)) {
+    std::fprintf(stderr, "gomoku20: cannot write %s\n", options.soundLogPath.c_str());
+    return nullptr;
+  }
+  if (!options.eventsPath.empty() && !instance->events.Open(options.eventsPath)) {
+    std::fprintf(stderr, "gomoku20: cannot write %s: %s\n", options.eventsPath.c_str(),
+                 std::strerror(errno));
+    return nullptr;
   }
   gHeadless = instance.get();
   return instance.get();

@@ -54,6 +54,7 @@ struct HeadlessOptions {
   std::string scriptText;    // the script itself, when there is no file
   std::string scriptName;    // for messages
   std::string soundLogPath;  // empty: no log
+  std::string eventsPath;    // the announcements, one line each (see EventLine); empty: none
   bool noMouse = false;
   HeadlessHooks hooks;
 };

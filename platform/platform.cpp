@@ -307,6 +307,10 @@ void Delay(unsigned milliseconds) {
   CurrentBackend().Delay(milliseconds);
 }
 
+void Announce(const GameEvent& event) {
+  CurrentBackend().Announce(event);
+}
+
 // ---- Heap -------------------------------------------------------------------------
 
 void* HeapAlloc(std::size_t size) {

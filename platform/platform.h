@@ -83,6 +83,36 @@ void SetHeapLimit(std::size_t bytes);
 // The heap-overflow end: a message on stderr and exit code 203.
 [[noreturn]] void HeapOverflow();
 
+// ---- What happens, in words ---------------------------------------------------
+// The game tells the platform what a player needs to follow it: a move placed,
+// a win, the message, question or text entry on the screen. Each backend shows
+// it in its own way (the window in its title, the page in a line beside the
+// picture, the headless backend in its events file); telling it changes
+// nothing in the picture, the timing or the sound.
+enum class EventKind : uint8_t {
+  kNewBoard,  // a fresh, empty board
+  kMove,      // a mark placed: who, column and row (1..20)
+  kWin,       // who won, and the score that win makes
+  kMessage,   // a message waits to be confirmed: its text and answer keys
+  kQuestion,  // a yes/no question waits: its text and answer keys
+  kEntry,     // typed text is awaited: the entry's title and its keys
+  kAnswered,  // the message, question or entry is answered and gone
+};
+enum class Who : uint8_t { kPlayer, kComputer };
+
+struct GameEvent {
+  EventKind kind = EventKind::kNewBoard;
+  Who who = Who::kPlayer;
+  int column = 0;  // a move's cell, 1..20 from the left and from the top
+  int row = 0;
+  int playerScore = 0;  // a win's score, the win counted
+  int computerScore = 0;
+  std::string_view text;  // the message, question or title as the screen shows it
+  std::string_view keys;  // how it is answered, e.g. "a/Enter=ANO n/Esc=NIE"
+};
+
+void Announce(const GameEvent& event);
+
 // ---- Mouse hardware (used only by the mouse services) -------------------------
 // Whether a pointing device is there at all (false with --no-mouse).
 bool PointerDevicePresent();

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/announce.h"
 #include "platform/cp437.h"
 #include "platform/key_queue.h"
 #include "platform/pacer.h"
@@ -228,6 +229,12 @@ class WindowBackend final : public Backend {
       TakeEvents();
     }
     pacer_.Restart(NowUs());
+  }
+
+  // The window's title follows the game: the last moves, a win, what waits.
+  void Announce(const GameEvent& event) override {
+    narration_.Apply(event);
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, narration_.Title().c_str());
   }
 
   [[noreturn]] void End(int exitCode) override {
@@ -465,6 +472,7 @@ class WindowBackend final : public Backend {
   WindowOptions options_;
   std::unique_ptr<ShownPicture> presented_ = std::make_unique<ShownPicture>();
   SDL_Window* window_ = nullptr;
+  Narration narration_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool useSurface_ = false;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,7 +33,8 @@ EM_JS(void, JsInstall, (int noMouse, int mute), {
   const g = {
     canvas: canvas, area: area, ctx: canvas.getContext('2d', {alpha: false}),
     events: [], wake: null, ended: false, muted: !!mute, audio: null, toneEnd: 0,
-    frameShown: false, firstFrameMs: -1, channel: new MessageChannel(), yielded: null
+    frameShown: false, firstFrameMs: -1, channel: new MessageChannel(), yielded: null,
+    awaitingText: null
   };
   Module.gomoku = g;
   g.channel.port1.onmessage = () => { const r = g.yielded; g.yielded = null; if (r) r(); };
@@ -232,6 +234,24 @@ EM_JS(void, JsQuietAudio, (), {
   if (g && g.audio && g.audio.state === 'running' && g.audio.currentTime >= g.toneEnd) {
     g.audio.suspend().catch(() => {});
   }
+});
+
+// An announcement of the game (see Announce), handed to the page's announce
+// hook and sent as a "gomoku20-event" event on the document. While typed text
+// is awaited, Module.gomoku.awaitingText holds the entry's title (null otherwise).
+EM_JS(void, JsAnnounce, (int kind, int who, int column, int row, int playerScore,
+                         int computerScore, const char* text, const char* keys), {
+  const g = Module.gomoku;
+  const kinds = ['board', 'move', 'win', 'message', 'question', 'entry', 'answered'];
+  const e = {kind: kinds[kind], who: who === 0 ? 'player' : 'computer', column: column, row: row,
+             score: [playerScore, computerScore], text: UTF8ToString(text),
+             keys: UTF8ToString(keys)};
+  if (g) {
+    if (e.kind === 'entry') g.awaitingText = e.text;
+    else if (e.kind === 'answered') g.awaitingText = null;
+  }
+  if (Module.gomokuPage && Module.gomokuPage.announce) Module.gomokuPage.announce(e);
+  document.dispatchEvent(new CustomEvent('gomoku20-event', {detail: e}));
 });
 
 EM_JS(void, JsEnded, (int code), {
@@ -468,6 +488,13 @@ class WebBackend final : public Backend {
       TakeEvents();
     }
     pacer_.Restart(NowUs());
+  }
+
+  void Announce(const GameEvent& event) override {
+    const std::string text(event.text);
+    const std::string keys(event.keys);
+    JsAnnounce(static_cast<int>(event.kind), event.who == Who::kPlayer ? 0 : 1, event.column,
+               event.row, event.playerScore, event.computerScore, text.c_str(), keys.c_str());
   }
 
   [[noreturn]] void End(int exitCode) override {

@@ -69,8 +69,8 @@ std::string ReadFile(const std::string& path) {
 std::string Fields(const AppOptions& o) {
   std::ostringstream s;
   s << "headless=" << o.headless << " script=" << o.scriptPath << " soundLog=" << o.soundLogPath
-    << " noMouse=" << o.noMouse << " mute=" << o.mute << " scale=" << o.scale
-    << " fullscreen=" << o.fullscreen;
+    << " events=" << o.eventsPath << " noMouse=" << o.noMouse << " mute=" << o.mute
+    << " scale=" << o.scale << " fullscreen=" << o.fullscreen;
   return s.str();
 }
 
@@ -114,6 +114,14 @@ TEST(Cli, Options) {
          o.noMouse = true;
        }),
        ""},
+      {{"--script", "s.txt", "--events", "e.txt"},
+       ParseOutcome::kRun,
+       with([](AppOptions& o) {
+         o.headless = true;
+         o.scriptPath = "s.txt";
+         o.eventsPath = "e.txt";
+       }),
+       ""},
       {{"--scale", "3", "--fullscreen", "--mute", "--no-mouse"},
        ParseOutcome::kRun,
        with([](AppOptions& o) {
@@ -135,6 +143,7 @@ TEST(Cli, Options) {
        ParseOutcome::kError,
        defaults,
        "--sound-log works with --headless only"},
+      {{"--events", "x"}, ParseOutcome::kError, defaults, "--events works with --headless only"},
       {{"--frobnicate"},
        ParseOutcome::kError,
        defaults,
@@ -213,6 +222,10 @@ TEST(Cli, HeadlessFaultsAreReported) {
       {"a directory as the script", "", "--script /tmp", 2, "cannot read /tmp"},
       {"a sound log on a full disk", "key Enter\nclick 74 87\nkey n\n",
        "--script " + script + " --sound-log /dev/full", 2, "cannot write /dev/full"},
+      {"events on a full disk", "key Enter\nkey Esc\nkey a\n",
+       "--script " + script + " --events /dev/full", 2, "cannot write /dev/full"},
+      {"events in a missing folder", "key Enter\n",
+       "--script " + script + " --events /nonexistent/e.txt", 2, "cannot write /nonexistent/e.txt"},
       {"a picture on a full disk", "key Enter\nshot /dev/full\n", "--script " + script, 2,
        "cannot write /dev/full"},
   };
@@ -258,6 +271,37 @@ TEST(Cli, ClicksAreLoggedAsTones) {
   ASSERT_EQ(std::sscanf(ReadFile(log).c_str(), "%d %u %u", &ms, &frequency, &duration), 3);
   EXPECT_EQ(frequency, 1000u);
   EXPECT_EQ(duration, 2u);
+}
+
+// What a player needs to follow the game, one line per announcement: the name prompt, the
+// moves of both sides, the computer's win with the score, its message, the fresh board and the
+// quit question, answered once NIE and once ANO.
+TEST(Cli, EventsFileFollowsAScriptedGame) {
+  const std::string script = TempPath("events.txt");
+  const std::string events = TempPath("events-out.txt");
+  std::string text = "type Jano\nkey Enter\n";
+  for (const int row : {1, 3, 5, 7, 9}) text += "click 190 " + std::to_string(35 + 20 * row) + "\n";
+  text += "key Enter\nkey Esc\nkey n\nkey Esc\nkey a\n";
+  WriteFile(script, text);
+  const ExeRun r = RunGame("--headless --script " + script + " --events " + events);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(ReadFile(events),
+            "board\n"
+            "entry \"Tvoje Meno\" Enter=OK Esc=esc\n"
+            "answered\n"
+            "move player 1 1\nmove computer 2 2\n"
+            "move player 1 3\nmove computer 1 2\n"
+            "move player 1 5\nmove computer 3 2\n"
+            "move player 1 7\nmove computer 4 2\n"
+            "move player 1 9\nmove computer 5 2\n"
+            "win computer 0 1\n"
+            "message \" Nic moc kamo, prehral si. \" Enter=OK\n"
+            "answered\n"
+            "board\n"
+            "question \"KONIEC\" a/Enter=ANO n/Esc=NIE\n"
+            "answered\n"
+            "question \"KONIEC\" a/Enter=ANO n/Esc=NIE\n"
+            "answered\n");
 }
 
 TEST(Cli, NoScreenGivesTheGraphicsErrorAndExitCodeOne) {

@@ -14,6 +14,25 @@ namespace {
 constexpr uint8_t kEnterChar = 13;
 constexpr uint8_t kEscapeChar = 27;
 
+// How each dialog is answered, as its announcement says.
+constexpr std::string_view kMessageKeys = "Enter=OK";
+constexpr std::string_view kQuestionKeys = "a/Enter=ANO n/Esc=NIE";
+constexpr std::string_view kEntryKeys = "Enter=OK Esc=esc";
+
+void AnnounceDialog(EventKind kind, std::string_view text, std::string_view keys) {
+  GameEvent event;
+  event.kind = kind;
+  event.text = text;
+  event.keys = keys;
+  Announce(event);
+}
+
+void AnnounceAnswered() {
+  GameEvent event;
+  event.kind = EventKind::kAnswered;
+  Announce(event);
+}
+
 // The screen under an open dialog. Dialogs never nest, so one is enough.
 struct SavedRect {
   void* block;
@@ -65,6 +84,7 @@ void MessageBox(int x, int y, int face, int textColour, int buttonFace, int butt
   DrawCenteredLabel(x + (w + 20) / 2, y + 17, textColour, text, true);
   DrawFramedBox(x + 10, y + 36, w, 20, buttonFace, buttonTextColour, "OK", false, true, true);
   MouseShow();
+  AnnounceDialog(EventKind::kMessage, text, kMessageKeys);
   bool done = false;
   while (!done) {
     if (MouseLeftDown()) {
@@ -83,6 +103,7 @@ void MessageBox(int x, int y, int face, int textColour, int buttonFace, int butt
   MouseHide();
   RestoreRect(x, y, saved);
   MouseShow();
+  AnnounceAnswered();
 }
 
 void ErrorBox(std::string_view text) {
@@ -98,6 +119,7 @@ bool YesNo(int x, int y, int face, int buttonFace, int textColour, int buttonTex
   DrawFramedBox(x + 10, y + 30, 40, 20, buttonFace, buttonTextColour, "ANO", false, true, true);
   DrawFramedBox(x + 55, y + 30, 40, 20, buttonFace, buttonTextColour, "NIE", false, true, true);
   MouseShow();
+  AnnounceDialog(EventKind::kQuestion, question, kQuestionKeys);
   bool answer = false;
   bool done = false;
   while (!done) {
@@ -126,6 +148,7 @@ bool YesNo(int x, int y, int face, int buttonFace, int textColour, int buttonTex
   MouseHide();
   RestoreRect(x, y, saved);
   MouseShow();
+  AnnounceAnswered();
   return answer;
 }
 
@@ -139,10 +162,12 @@ Text TextEntry(int x, int y, int width, int height, int face, int textColour, ui
   const int fy = y + 2 * (height / 3);
   DrawFramedBox(x + 10, fy - 10, width - 20, 20, face, textColour, "", true, true, true);
   gDialogs.lastEntry = Text();
+  AnnounceDialog(EventKind::kEntry, title, kEntryKeys);
   gDialogs.lastEntry =
       TextEntryField(x + 20, fy, maxLength, entryColour, static_cast<uint8_t>(face), initial);
   RestoreRect(x, y, saved);
   MouseShow();
+  AnnounceAnswered();
   return gDialogs.lastEntry;
 }
 

@@ -152,7 +152,7 @@ expect_board_screen() {
 start_game() {
   "$GAME" --mute --scale 1 >"$WORK/game.out" 2>&1 &
   GAME_PID=$!
-  WID=$(timeout "$TIMEOUT_S" xdotool search --sync --onlyvisible --name '^gomoku20$' | head -n1) ||
+  WID=$(timeout "$TIMEOUT_S" xdotool search --sync --onlyvisible --name '^gomoku20( |$)' | head -n1) ||
     fail "no window titled gomoku20 appeared: $(cat "$WORK/game.out")"
   # No window manager: put the window where the whole of it, even resized, is on the screen.
   xdotool windowmove --sync "$WID" 0 0 || true
@@ -173,6 +173,16 @@ wait_exit() {
   EXIT_CODE=0
   wait "$GAME_PID" || EXIT_CODE=$?
   GAME_PID=
+}
+
+# Waits until the window's title is the given text.
+expect_title() {
+  local what=$1 want=$2 title="" deadline=$((SECONDS + TIMEOUT_S))
+  while title=$(xdotool getwindowname "$WID" 2>/dev/null) && [[ $title != "$want" ]]; do
+    ((SECONDS < deadline)) || fail "$what: the title is \"$title\", not \"$want\""
+    sleep 0.05
+  done
+  pass "$what: \"$want\""
 }
 
 # --- Moves and the computer's answers ------------------------------------------
@@ -242,6 +252,7 @@ play() {
   # shellcheck disable=SC2046  # the pixel lists are words by design
   expect_pixels "$style click on $c,$r: X there, the computer's O at $TC,$TR" \
     $(x_pixels "$c" "$r") $(o_pixels "$TC" "$TR")
+  expect_title "the title follows the moves" "gomoku20 - you $c,$r, computer $TC,$TR"
 }
 
 # --- The run ---------------------------------------------------------------------
@@ -251,6 +262,7 @@ start_game
 
 # The name prompt "Tvoje Meno": its blue box over the grid.
 expect_pixels "name prompt shown" 255,225=0000AA 395,295=0000AA
+expect_title "the title names the prompt" "gomoku20 - Tvoje Meno: type, Enter"
 xdotool type --delay 30 "Jano"
 xdotool key Return
 expect_pixels "name prompt closed" 257,228=000000
@@ -297,6 +309,8 @@ play 18 17 quick
 # Esc asks "KONIEC"; ANO ends the program with exit code 0.
 xdotool key Escape
 expect_pixels "KONIEC question shown" 275,210=AAAAAA 355,255=AAAAAA
+expect_title "the title asks the question" \
+  "gomoku20 - you 18,17, computer $TC,$TR - KONIEC (a/Enter=ANO n/Esc=NIE)"
 point_at 290 240
 xdotool mousedown 1
 sleep 0.1

@@ -122,6 +122,7 @@ struct Watchdog final : Backend {
   void StartTone(unsigned frequency) override { inner->StartTone(frequency); }
   void StopTone() override { inner->StopTone(); }
   void Delay(unsigned milliseconds) override { inner->Delay(milliseconds); }
+  void Announce(const GameEvent& event) override { inner->Announce(event); }
   [[noreturn]] void End(int exitCode) override {
     inner->End(exitCode);
     std::exit(exitCode);  // not reached: the headless backend exits

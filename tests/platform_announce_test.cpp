@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// The announcements in words: the headless events file's lines and the window's title after a
+// run of events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/announce.h"
+
+namespace {
+
+GameEvent Move(Who who, int column, int row) {
+  GameEvent e;
+  e.kind = EventKind::kMove;
+  e.who = who;
+  e.column = column;
+  e.row = row;
+  return e;
+}
+
+GameEvent Win(Who who, int playerScore, int computerScore) {
+  GameEvent e;
+  e.kind = EventKind::kWin;
+  e.who = who;
+  e.playerScore = playerScore;
+  e.computerScore = computerScore;
+  return e;
+}
+
+GameEvent Shown(EventKind kind, std::string_view text, std::string_view keys) {
+  GameEvent e;
+  e.kind = kind;
+  e.text = text;
+  e.keys = keys;
+  return e;
+}
+
+GameEvent Plain(EventKind kind) {
+  GameEvent e;
+  e.kind = kind;
+  return e;
+}
+
+TEST(Announce, EventLines) {
+  const struct {
+    GameEvent event;
+    std::string line;
+  } cases[] = {
+      {Plain(EventKind::kNewBoard), "board"},
+      {Move(Who::kPlayer, 10, 10), "move player 10 10"},
+      {Move(Who::kComputer, 1, 20), "move computer 1 20"},
+      {Win(Who::kComputer, 0, 255), "win computer 0 255"},
+      {Shown(EventKind::kMessage, "  Nahodou si vyhral.  ", "Enter=OK"),
+       "message \"  Nahodou si vyhral.  \" Enter=OK"},
+      {Shown(EventKind::kQuestion, "NOVA HRA?", "a/Enter=ANO n/Esc=NIE"),
+       "question \"NOVA HRA?\" a/Enter=ANO n/Esc=NIE"},
+      {Shown(EventKind::kEntry, "say \"x\\\x82\x01", "Enter"),
+       "entry \"say \\\"x\\\\\\x82\\x01\" Enter"},
+      {Plain(EventKind::kAnswered), "answered"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EventLine(c.event), c.line);
+}
+
+TEST(Announce, TheWindowTitleFollowsTheGame) {
+  const struct {
+    GameEvent event;
+    std::string title;  // after the event
+  } steps[] = {
+      {Plain(EventKind::kNewBoard), "gomoku20"},
+      {Shown(EventKind::kEntry, "Tvoje Meno", "Enter=OK Esc=esc"),
+       "gomoku20 - Tvoje Meno: type, Enter"},
+      {Plain(EventKind::kAnswered), "gomoku20"},
+      {Move(Who::kPlayer, 10, 10), "gomoku20 - you 10,10"},
+      {Move(Who::kComputer, 9, 9), "gomoku20 - you 10,10, computer 9,9"},
+      {Move(Who::kPlayer, 3, 20), "gomoku20 - you 3,20, computer 9,9"},
+      {Shown(EventKind::kQuestion, "KONIEC", "a/Enter=ANO n/Esc=NIE"),
+       "gomoku20 - you 3,20, computer 9,9 - KONIEC (a/Enter=ANO n/Esc=NIE)"},
+      {Plain(EventKind::kAnswered), "gomoku20 - you 3,20, computer 9,9"},
+      {Win(Who::kComputer, 0, 1), "gomoku20 - the computer won, 0:1"},
+      {Shown(EventKind::kMessage, " Nic moc kamo, prehral si. ", "Enter=OK"),
+       "gomoku20 - the computer won, 0:1 - Nic moc kamo, prehral si. (Enter=OK)"},
+      {Plain(EventKind::kAnswered), "gomoku20 - the computer won, 0:1"},
+      // The fresh board keeps the news of the win until the next move.
+      {Plain(EventKind::kNewBoard), "gomoku20 - the computer won, 0:1"},
+      {Move(Who::kPlayer, 1, 1), "gomoku20 - you 1,1"},
+      {Win(Who::kPlayer, 1, 1), "gomoku20 - you won, 1:1"},
+  };
+  Narration n;
+  for (const auto& s : steps) {
+    n.Apply(s.event);
+    EXPECT_EQ(n.Title(), s.title) << EventLine(s.event);
+  }
+}
+
+}  // namespace
