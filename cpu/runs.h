@@ -60,7 +60,3 @@ void ResetCpuState();
 // Rebuilds the scan of `side` in `cpu` from the board. Every cell holds kEmpty, kCellO or
 // kCellX.
 void ScanRuns(const Board& board, Side side, CpuState& cpu);
-
-// The same scan walked one cell at a time through a line buffer, into `out`. It is the
-// reference that ScanRuns is checked against; the game does not use it.
-void ScanRunsStepByStep(const Board& board, Side side, SideScan& out);

@@ -10,6 +10,7 @@
 #include "cpu/board_text.h"
 #include "cpu/choice.h"
 #include "cpu/runs.h"
+#include "support/run_model.h"
 
 // Printing and comparing whole records keeps failures readable.
 static bool operator==(const RunRecord& a, const RunRecord& b) {
@@ -198,24 +199,23 @@ TEST(ScanRuns, CrowdedBoardHasMoreThanAHundredRuns) {
 
 namespace {
 
-// The scanner works a line at a time on bit masks; the reference walks the cells one by one
-// through a line buffer. Both must give the same table on any board.
-void ExpectSameAsReference(const Board& board) {
-  static SideScan reference;
+// The scanner walks the board cell by cell; the definition finds each run whole and writes
+// its record from what lies around it. Both must give the same table on any board.
+void ExpectSameAsDefinition(const Board& board) {
   static CpuState cpu;
   for (const Side side : {Side::kPlayer, Side::kComputer}) {
-    ScanRunsStepByStep(board, side, reference);
+    const SideScan expected = run_model::Scan(board, side);
     ScanRuns(board, side, cpu);
     const RunTable& got = cpu.of(side).table;
-    ASSERT_EQ(got.count, reference.table.count) << BoardAsText(board);
+    ASSERT_EQ(got.count, expected.table.count) << BoardAsText(board);
     for (int i = 1; i <= got.count; ++i)
-      ASSERT_EQ(got.records[i], reference.table.records[i]) << "record " << i << "\n"
-                                                            << BoardAsText(board);
-    ASSERT_EQ(cpu.of(side).longestUnbroken, reference.longestUnbroken);
+      ASSERT_EQ(got.records[i], expected.table.records[i]) << "record " << i << "\n"
+                                                           << BoardAsText(board);
+    ASSERT_EQ(cpu.of(side).longestUnbroken, expected.longestUnbroken);
   }
 }
 
-TEST(ScanRuns, SameAsTheStepByStepWalk) {
+TEST(ScanRuns, SameAsTheRunByRunDefinition) {
   std::mt19937 rng(5);
   for (int n = 0; n < 5000; ++n) {
     Board board{};
@@ -223,10 +223,10 @@ TEST(ScanRuns, SameAsTheStepByStepWalk) {
     for (int c = 1; c <= kBoardSize; ++c)
       for (int r = 1; r <= kBoardSize; ++r)
         if (int(rng() % 100) < density) board.at(c, r) = (rng() % 2) ? kCellX : kCellO;
-    ExpectSameAsReference(board);
+    ExpectSameAsDefinition(board);
   }
   Board empty{};
-  ExpectSameAsReference(empty);
+  ExpectSameAsDefinition(empty);
 }
 
 }  // namespace

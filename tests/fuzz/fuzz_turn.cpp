@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: arbitrary boards of valid cell values through the whole computer turn.
 // Checks: no crash or sanitizer report; the target is a free cell whenever the board has
-// one; the scan equals the cell-by-cell reference walk; both win tests equal a direct look
+// one; the scan equals the run-by-run definition of the tables; both win tests equal a direct look
 // at the board.
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +10,11 @@
 #include "cpu/board.h"
 #include "cpu/choice.h"
 #include "cpu/runs.h"
+#include "support/run_model.h"
 
 namespace {
 
 CpuState gState;
-SideScan gReference;
 
 bool SameTable(const RunTable& a, const RunTable& b) {
   if (a.count != b.count) return false;
@@ -52,12 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const TurnChoice choice = ChooseComputerMove(board, lastX, gState);
 
-  // The two scans of the turn equal the reference walk.
+  // The two scans of the turn equal the run-by-run definition.
   for (const Side side : {Side::kPlayer, Side::kComputer}) {
-    ScanRunsStepByStep(board, side, gReference);
+    const SideScan expected = run_model::Scan(board, side);
     const SideScan& scan = gState.of(side);
-    Check(SameTable(scan.table, gReference.table) &&
-          scan.longestUnbroken == gReference.longestUnbroken);
+    Check(SameTable(scan.table, expected.table) &&
+          scan.longestUnbroken == expected.longestUnbroken);
   }
 
   // The target is a free cell of the board whenever there is one.

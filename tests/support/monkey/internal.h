@@ -70,7 +70,6 @@ inline bool IsTextEntry(int screen) {
          screen == kOnColumnPrompt || screen == kOnRowPrompt;
 }
 
-
 struct Seen {
   int screen = kOnBoard;
   Rect dialog = kNoRect;  // the open dialog's rectangle

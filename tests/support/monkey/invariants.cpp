@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The monkey's invariants: what is checked at every waiting point of the game (runs in the
 // child).
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 #include "cpu/choice.h"
 #include "mouse/mouse.h"
@@ -53,7 +54,6 @@ bool ShowsText(int cx, int cy, std::string_view text, uint8_t colour) {
   }
   return lit > 0;
 }
-
 
 // Which dialog is open, from its title; false when none is recognised.
 bool RecogniseDialog(bool optionsShown, Seen& seen) {
@@ -306,7 +306,6 @@ bool IsBurst(std::string_view line) {
   }
   return count > 2 || (count == 2 && !extended);
 }
-
 
 // Reads a replayed script on to its command number `count` (1-based).
 void ReadLinesUpTo(int count) {

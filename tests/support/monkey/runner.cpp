@@ -324,4 +324,3 @@ std::string MonkeyCountersText(const MonkeyCounters& c) {
   s += "\n";
   return s;
 }
-
