@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "app/launch.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -17,6 +19,16 @@ void OutOfMemory() {
   HeapOverflow();
 }
 
+// Prints `text` on standard output: 0, or 2 with one line on standard error when it cannot be
+// written (a full disk, a closed descriptor), so that no failed output is taken for success.
+int PrintOut(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "gomoku20: cannot write standard output: %s\n",
+               std::strerror(errno != 0 ? errno : EIO));
+  return 2;
+}
+
 }  // namespace
 
 std::optional<int> ReadCommandLine(int argc, char** argv, AppOptions& options) {
@@ -24,11 +36,9 @@ std::optional<int> ReadCommandLine(int argc, char** argv, AppOptions& options) {
   std::string error;
   switch (ParseOptions(args, options, error)) {
     case ParseOutcome::kHelp:
-      std::fputs(HelpText().c_str(), stdout);
-      return 0;
+      return PrintOut(HelpText());
     case ParseOutcome::kVersion:
-      std::printf("gomoku20 %s\n", GOMOKU20_VERSION);
-      return 0;
+      return PrintOut(std::string("gomoku20 ") + GOMOKU20_VERSION + "\n");
     case ParseOutcome::kError:
       std::fprintf(stderr, "gomoku20: %s\n", error.c_str());
       return 2;

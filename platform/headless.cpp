@@ -18,6 +18,10 @@
 
 namespace {
 
+// The longest script line: no command comes near it, and a stream without line feeds (such as
+// /dev/zero) ends the run once this much of a line has come, instead of filling memory.
+constexpr std::size_t kMaxScriptLine = 64 * 1024;
+
 // Where the script's lines come from: a file, read a line at a time as the run needs the next
 // command (so that a script of any length takes the memory of its longest line), or text held
 // in memory (tests, and the lines the more hook hands in).
@@ -27,9 +31,9 @@ struct ScriptSource {
   std::string line;  // the latest line read from the file
   int lineNo = 0;
 
-  enum Read { kLine, kEnd, kFailed };
+  enum Read { kLine, kEnd, kFailed, kTooLong };
 
-  // The next line, without its line feed.
+  // The next line, without its line feed. A line longer than kMaxScriptLine is not read on.
   Read Next(std::string_view& out) {
     if (file == nullptr) {
       if (text.empty()) return kEnd;
@@ -37,28 +41,41 @@ struct ScriptSource {
       out = text.substr(0, nl);
       text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
       ++lineNo;
-      return kLine;
+      return out.size() > kMaxScriptLine ? kTooLong : kLine;
     }
     line.clear();
     int ch = std::getc(file);
     if (ch == EOF) return std::ferror(file) ? kFailed : kEnd;
-    for (; ch != EOF && ch != '\n'; ch = std::getc(file)) line += static_cast<char>(ch);
+    ++lineNo;
+    for (; ch != EOF && ch != '\n'; ch = std::getc(file)) {
+      if (line.size() == kMaxScriptLine) return kTooLong;
+      line += static_cast<char>(ch);
+    }
     if (std::ferror(file)) return kFailed;
     out = line;
-    ++lineNo;
     return kLine;
   }
 };
+
+// What is wrong with a line: kCommand, kNothing or kError, with the reason in error.
+LineResult ParseSourceLine(ScriptSource::Read read, std::string_view line, int lineNo,
+                           ScriptCommand& command, std::string& error) {
+  if (read == ScriptSource::kTooLong) {
+    error = "line too long";
+    return LineResult::kError;
+  }
+  return ParseScriptLine(line, lineNo, command, error);
+}
 
 // Parses every line of a copy of the source and keeps none, so that a bad line stops the run
 // before the game starts.
 bool CheckScript(ScriptSource source, const std::string& name) {
   std::string_view line;
   ScriptSource::Read read;
-  while ((read = source.Next(line)) == ScriptSource::kLine) {
+  while ((read = source.Next(line)) == ScriptSource::kLine || read == ScriptSource::kTooLong) {
     ScriptCommand command;
     std::string error;
-    if (ParseScriptLine(line, source.lineNo, command, error) == LineResult::kError) {
+    if (ParseSourceLine(read, line, source.lineNo, command, error) == LineResult::kError) {
       std::fprintf(stderr, "gomoku20: %s:%d: %s\n", name.c_str(), source.lineNo, error.c_str());
       return false;
     }
@@ -176,6 +193,9 @@ struct Headless final : Backend {
         // (the main loop reads no key while it waits for a held button to be released).
         return (keys.empty() && Settled()) || now >= keysAt + kUnseenInputMicros;
       case kTime:
+        // A program that has polled kIdlePolls times without a change waits for input, and
+        // nothing can happen before the wait is over: the rest of it passes at once.
+        if (quiet >= kIdlePolls && now < deadline) now = deadline;
         return now >= deadline;
       case kButtonSeen:
         if (!seen && now >= deadline) MarkSeen();
@@ -225,7 +245,7 @@ struct Headless final : Backend {
         continue;
       }
       std::string error;
-      switch (ParseScriptLine(line, source.lineNo, command, error)) {
+      switch (ParseSourceLine(read, line, source.lineNo, command, error)) {
         case LineResult::kCommand:
           return true;
         case LineResult::kNothing:
@@ -424,7 +444,8 @@ Backend* MakeHeadlessBackend(const HeadlessOptions& options) {
     if (!CheckScript(source, options.scriptName)) return nullptr;
   }
   if (!options.soundLogPath.empty() && !instance->soundLog.Open(options.soundLogPath)) {
-    std::fprintf(stderr, "gomoku20: cannot write %s\n", options.soundLogPath.c_str());
+    std::fprintf(stderr, "gomoku20: cannot write %s: %s\n", options.soundLogPath.c_str(),
+                 std::strerror(errno));
     return nullptr;
   }
   if (!options.eventsPath.empty() && !instance->events.Open(options.eventsPath)) {

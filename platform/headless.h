@@ -33,6 +33,10 @@
 inline constexpr uint64_t kPollMicros = 500;
 // Quiet polls (nothing drawn, no input taken) that count as waiting for input.
 inline constexpr int kQuietPolls = 16;
+// Quiet polls after which a `wait` passes at once: the program waits for input. A loop that
+// counts its passes changes the screen well within this (the text cursor every 1000 passes),
+// so that such a loop still runs every pass of a wait.
+inline constexpr int kIdlePolls = 20000;
 // Virtual time after which input that the program never looks at counts as seen.
 inline constexpr uint64_t kUnseenInputMicros = 1'000'000;
 

@@ -3,18 +3,61 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/platform.h"
 
+namespace {
+
+// The file being written and the errno of its first failed write, for the message.
+struct PngOutput {
+  std::FILE* file;
+  int writeError;
+};
+
+void WriteData(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fwrite(data, 1, length, out->file) != length) {
+    out->writeError = errno != 0 ? errno : EIO;
+    png_error(png, "write");
+  }
+}
+
+void FlushData(png_structp png) {
+  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  errno = 0;
+  if (std::fflush(out->file) != 0) {
+    out->writeError = errno != 0 ? errno : EIO;
+    png_error(png, "write");
+  }
+}
+
+// libpng's own error and warning texts are not printed: the caller says what failed, and why.
+void QuietError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void QuietWarning(png_structp, png_const_charp) {}
+
+std::string CannotWrite(const std::string& path, int errorNumber) {
+  return "cannot write " + path + ": " + std::strerror(errorNumber);
+}
+
+}  // namespace
+
 bool WritePng(const std::string& path, const uint32_t* pixels, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  PngOutput out{std::fopen(path.c_str(), "wb"), 0};
+  std::FILE* const file = out.file;
   if (file == nullptr) {
-    error = "cannot write " + path;
+    error = CannotWrite(path, errno);
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, &info);
@@ -27,10 +70,10 @@ bool WritePng(const std::string& path, const uint32_t* pixels, std::string& erro
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
-    error = "cannot write " + path;
+    error = out.writeError != 0 ? CannotWrite(path, out.writeError) : "cannot write " + path;
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, WriteData, FlushData);
   png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 9);
@@ -46,7 +89,11 @@ bool WritePng(const std::string& path, const uint32_t* pixels, std::string& erro
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  const bool ok = std::fclose(file) == 0;
-  if (!ok) error = "cannot write " + path;
-  return ok;
+  // Buffered bytes reach the file at the latest here.
+  errno = 0;
+  if (std::fclose(file) != 0) {
+    error = CannotWrite(path, errno != 0 ? errno : EIO);
+    return false;
+  }
+  return true;
 }

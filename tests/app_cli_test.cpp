@@ -25,8 +25,11 @@ struct ExeRun {
   std::string out;  // stdout and stderr together
 };
 
-ExeRun RunGame(const std::string& args, const std::string& env = "") {
-  const std::string cmd = env + " " + kGame + " " + args + " 2>&1";
+// Standard output goes to `outputTo` when it is given (">/dev/full", ">&-"); the output kept is
+// then standard error alone.
+ExeRun RunGame(const std::string& args, const std::string& env = "",
+               const std::string& outputTo = "") {
+  const std::string cmd = env + " " + kGame + " " + args + " 2>&1 " + outputTo;
   ExeRun r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return r;
@@ -63,6 +66,13 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// How often `part` occurs in `text`.
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 // Every field of the parsed options, so that two options swapped in the parser show.
@@ -164,16 +174,32 @@ TEST(Cli, Options) {
   }
 }
 
+// Help and version, and the one line that says why when they cannot be written.
 TEST(Cli, UnknownOptionsAndHelp) {
-  const ExeRun bad = RunGame("--frobnicate");
-  EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_EQ(bad.out, "gomoku20: unknown option --frobnicate (see --help)\n");
-  const ExeRun help = RunGame("--help");
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("--no-mouse"), std::string::npos);
-  const ExeRun version = RunGame("--version");
-  EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out.rfind("gomoku20 ", 0), 0u);
+  struct Case {
+    std::string args, outputTo;
+    int exitCode;
+    std::string out;  // a prefix of the output
+  } cases[] = {
+      {"--frobnicate", "", 2, "gomoku20: unknown option --frobnicate (see --help)\n"},
+      {"--help", "", 0, "Usage: gomoku20"},
+      {"--version", "", 0, "gomoku20 "},
+      {"--help", ">/dev/full", 2,
+       "gomoku20: cannot write standard output: No space left on device\n"},
+      {"--version", ">/dev/full", 2,
+       "gomoku20: cannot write standard output: No space left on device\n"},
+      {"--help", ">&-", 2, "gomoku20: cannot write standard output: Bad file descriptor\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args + " " + c.outputTo);
+    const ExeRun r = RunGame(c.args, "", c.outputTo);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
+    if (c.exitCode != 0) {
+      EXPECT_EQ(r.out, c.out);
+    }
+  }
+  EXPECT_NE(RunGame("--help").out.find("--no-mouse"), std::string::npos);
 }
 
 TEST(Cli, HeadlessRunsEndAsTheyShould) {
@@ -221,13 +247,32 @@ TEST(Cli, HeadlessFaultsAreReported) {
        ":2: unexpected byte 0x1b at column 5"},
       {"a directory as the script", "", "--script /tmp", 2, "cannot read /tmp"},
       {"a sound log on a full disk", "key Enter\nclick 74 87\nkey n\n",
-       "--script " + script + " --sound-log /dev/full", 2, "cannot write /dev/full"},
+       "--script " + script + " --sound-log /dev/full", 2,
+       "cannot write /dev/full: No space left on device"},
+      {"a sound log in no directory", "key Enter\n",
+       "--script " + script + " --sound-log /nonexistent/x", 2,
+       "cannot write /nonexistent/x: No such file or directory"},
       {"events on a full disk", "key Enter\nkey Esc\nkey a\n",
-       "--script " + script + " --events /dev/full", 2, "cannot write /dev/full"},
+       "--script " + script + " --events /dev/full", 2,
+       "cannot write /dev/full: No space left on device"},
       {"events in a missing folder", "key Enter\n",
-       "--script " + script + " --events /nonexistent/e.txt", 2, "cannot write /nonexistent/e.txt"},
+       "--script " + script + " --events /nonexistent/e.txt", 2,
+       "cannot write /nonexistent/e.txt: No such file or directory"},
       {"a picture on a full disk", "key Enter\nshot /dev/full\n", "--script " + script, 2,
-       "cannot write /dev/full"},
+       "cannot write /dev/full: No space left on device"},
+      {"a picture in no directory", "key Enter\nshot /nonexistent/dir/x.png\n",
+       "--script " + script, 2, "cannot write /nonexistent/dir/x.png: No such file or directory"},
+      // Lines are read up to 64 KiB; a stream without line feeds ends at that bound too.
+      {"a line over the bound", "key Enter\ntype " + std::string(70000, 'a') + "\n",
+       "--script " + script, 2, ":2: line too long"},
+      {"a comment line at the bound",
+       "#" + std::string(65535, 'x') + "\nkey Enter\nkey Esc\nkey a\n", "--script " + script, 0,
+       "program ended with 0\n"},
+      {"a stream without a line feed", "", "--script /dev/zero", 2,
+       "gomoku20: /dev/zero:1: line too long"},
+      // Virtual time passes at once while the program waits for input.
+      {"the longest wait", "key Enter\nwait 2147483647\nkey Esc\nkey a\n", "--script " + script, 0,
+       "program ended with 0\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -235,6 +280,9 @@ TEST(Cli, HeadlessFaultsAreReported) {
     const ExeRun r = RunGame("--headless " + c.args, "timeout 30");
     EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    // One line says what failed: no second message, and none of a library's own.
+    EXPECT_EQ(Count(r.out, "gomoku20: "), c.exitCode == 2 ? 1 : 0) << r.out;
+    EXPECT_EQ(r.out.find("libpng"), std::string::npos) << r.out;
   }
 }
 
@@ -258,6 +306,21 @@ TEST(Cli, TheSameScriptGivesTheSamePicturesAndSounds) {
   EXPECT_NE(ReadFile(shot), ReadFile(screen));
   // The menu click of the move's reply counter is not animated; the computer answers silently.
   EXPECT_EQ(sounds[0], "");
+}
+
+// A wait in a text entry runs every pass of the entry's loop: the cursor, which blinks every
+// thousand passes (a second of virtual time lit, a second dark), is where the passes put it.
+TEST(Cli, LongWaitsKeepTheCursorsBlink) {
+  const std::string script = TempPath("blink.txt"), screen = TempPath("blink.png");
+  const auto after = [&](int milliseconds) {
+    WriteFile(script, "wait " + std::to_string(milliseconds) + "\nscreen " + screen + "\n");
+    EXPECT_EQ(RunGame("--headless --script " + script).exitCode, 0);
+    return ReadFile(screen);
+  };
+  const std::string lit = after(250), dark = after(750);
+  EXPECT_NE(lit, dark);
+  EXPECT_EQ(after(12250), lit);
+  EXPECT_EQ(after(12750), dark);
 }
 
 TEST(Cli, ClicksAreLoggedAsTones) {

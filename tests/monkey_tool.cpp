@@ -3,12 +3,15 @@
 //
 //   gomoku20-monkey [--seed N] [--events N] [--seeds N] [--no-mouse] [--print-script]
 //   gomoku20-monkey --replay FILE [--no-mouse]
+//   gomoku20-monkey --help
 //
 // Runs seeds N, N+1, ... (--seeds of them), each for --events commands and a closing
 // KONIEC answered ANO. On the first failure it prints the seed, the command and what broke,
 // shrinks the script and prints the shortest one that still fails; exit code 1. With
 // --print-script the script of every run is printed as well. --replay plays a saved script
-// under the same checks.
+// under the same checks. A report that cannot be written to standard output ends the tool with
+// one line on standard error and exit code 2.
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include <string_view>
 
 #include "support/monkey.h"
+#include "tools/tool_output.h"
 
 namespace {
 
@@ -26,11 +30,12 @@ bool ParseNumber(const char* text, uint64_t& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+constexpr const char* kUsage =
+    "usage: gomoku20-monkey [--seed N] [--events N] [--seeds N] [--no-mouse] "
+    "[--print-script]\n       gomoku20-monkey --replay FILE [--no-mouse]\n";
+
 int Usage() {
-  std::fputs(
-      "usage: gomoku20-monkey [--seed N] [--events N] [--seeds N] [--no-mouse] "
-      "[--print-script]\n       gomoku20-monkey --replay FILE [--no-mouse]\n",
-      stderr);
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -48,9 +53,7 @@ void PrintAround(const std::string& script, int index) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   uint64_t seed = 1, events = 10000, seeds = 1;
   bool noMouse = false, printScript = false;
   const char* replay = nullptr;
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
       noMouse = true;
     } else if (a == "--print-script") {
       printScript = true;
+    } else if (a == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
     } else {
       return Usage();
     }
@@ -72,7 +78,7 @@ int main(int argc, char** argv) {
   if (replay != nullptr) {
     std::FILE* f = std::fopen(replay, "rb");
     if (f == nullptr) {
-      std::fprintf(stderr, "gomoku20-monkey: cannot read %s\n", replay);
+      std::fprintf(stderr, "gomoku20-monkey: cannot read %s: %s\n", replay, std::strerror(errno));
       return 2;
     }
     std::fclose(f);
@@ -136,4 +142,14 @@ int main(int argc, char** argv) {
   std::printf("all %llu seeds passed in %.1f s\n%s", static_cast<unsigned long long>(seeds),
               seconds, MonkeyCountersText(total).c_str());
   return 0;
+}
+
+}  // namespace
+
+// A report that could not be written is a failure of its own, whatever the runs found.
+int main(int argc, char** argv) {
+  const int exitCode = Run(argc, argv);
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) ExitOnWriteError("gomoku20-monkey");
+  return exitCode;
 }

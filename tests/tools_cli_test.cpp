@@ -393,8 +393,8 @@ TEST(Brain, PlaysTheGamesComputer) {
   }
 }
 
-// Both tools: --help and --version, a stray argument, and standard output that cannot be
-// written, which ends the tool with one line on standard error and exit 2.
+// Both tools and the monkey: --help and --version, a stray argument, and standard output that
+// cannot be written, which ends the tool with one line on standard error and exit 2.
 TEST(Tools, CommandLineAndUnwritableOutput) {
   struct Case {
     const char* tool;
@@ -418,6 +418,9 @@ TEST(Tools, CommandLineAndUnwritableOutput) {
       {"pbrain-gomoku20", "", "START 20\nBEGIN\n", "/dev/full", 2, "",
        "pbrain-gomoku20: cannot write standard output: No space left on device"},
       {"pbrain-gomoku20", "--version", "", "/dev/full", 2, "", "cannot write standard output"},
+      {"../tests/gomoku20-monkey", "--help", "", "", 0, "usage: gomoku20-monkey", ""},
+      {"../tests/gomoku20-monkey", "--events 20", "", "/dev/full", 2, "",
+       "gomoku20-monkey: cannot write standard output: No space left on device"},
   };
   // clang-format on
   for (const auto& tc : cases) {
