@@ -36,7 +36,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, AppOptions& options) {
   std::string error;
   switch (ParseOptions(args, options, error)) {
     case ParseOutcome::kHelp:
-      return PrintOut(HelpText());
+      return PrintOut(HelpText(HelpLanguageFromEnvironment()));
     case ParseOutcome::kVersion:
       return PrintOut(std::string("gomoku20 ") + GOMOKU20_VERSION + "\n");
     case ParseOutcome::kError:

@@ -2,6 +2,10 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+#include "glossary_data.h"
 
 ParseOutcome ParseOptions(const std::vector<std::string>& args, AppOptions& options,
                           std::string& error) {
@@ -62,25 +66,113 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, AppOptions& opti
   return ParseOutcome::kRun;
 }
 
-std::string HelpText() {
-  return "Usage: gomoku20 [OPTION]...\n"
-         "Five in a row on a 20 x 20 board against the computer.\n"
-         "\n"
-         "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggles)\n"
-         "  --scale N            window scale factor 1..16 (default: the largest that fits)\n"
-         "  --mute               no sound\n"
-         "  --no-mouse           play without a mouse: moves are typed as column and row\n"
-         "  --headless           no window: run a script on an in-memory screen\n"
-         "  --script FILE        the script for --headless (see docs/headless.md)\n"
-         "  --sound-log FILE     with --headless: write every tone to FILE\n"
-         "  --events FILE        with --headless: write what happens (moves, wins,\n"
-         "                       questions) to FILE, one line each\n"
-         "  --help               show this help and exit\n"
-         "  --version            show the version and exit\n"
-         "\n"
-         "Exit status: 0 after the game is ended, 1 when no screen could be opened or\n"
-         "the display was lost, 2 for a bad command line or a bad script (or, with\n"
-         "--headless, a picture, sound log or events file that cannot be written), 203 when "
-         "memory\n"
-         "runs out.\n";
+namespace {
+
+struct HelpHeadings {
+  std::string_view rules, controls, texts;
+};
+constexpr HelpHeadings kEnglishHeadings{"How to play:", "Controls:", "The texts of the game:"};
+constexpr HelpHeadings kSlovakHeadings{"Ako hrať:", "Ovládanie:", "Texty hry:"};
+
+constexpr std::size_t kHelpWidth = 79;
+constexpr std::size_t kTermWidth = 22;  // where the meanings start
+
+// Columns a UTF-8 text takes: one a character.
+std::size_t Columns(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+// Appends words to text, the first line going on from column `at`, further lines indented.
+void AppendWrapped(std::string& text, std::string_view words, std::size_t at, std::size_t indent) {
+  std::size_t column = at;
+  bool first = true;
+  while (!words.empty()) {
+    const std::size_t space = words.find(' ');
+    const std::string_view word = words.substr(0, space);
+    words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+    if (!first && column + 1 + Columns(word) > kHelpWidth) {
+      text += '\n';
+      text.append(indent, ' ');
+      column = indent;
+    } else if (!first) {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += Columns(word);
+    first = false;
+  }
+  text += '\n';
+}
+
+void AppendPairs(std::string& text, std::span<const GlossaryPair> pairs) {
+  for (const GlossaryPair& p : pairs) {
+    text += "  ";
+    text += p.term;
+    std::size_t column = 2 + Columns(p.term);
+    if (column + 1 > kTermWidth) {
+      text += '\n';
+      column = 0;
+    }
+    text.append(kTermWidth - column, ' ');
+    AppendWrapped(text, p.meaning, kTermWidth, kTermWidth);
+  }
+}
+
+void AppendGlossary(std::string& text, const Glossary& g, const HelpHeadings& headings) {
+  text += "\n";
+  text += headings.rules;
+  text += '\n';
+  for (const std::string_view rule : g.rules) {
+    text += "  ";
+    AppendWrapped(text, rule, 2, 2);
+  }
+  text += "\n";
+  text += headings.controls;
+  text += '\n';
+  AppendPairs(text, g.controls);
+  text += "\n";
+  text += headings.texts;
+  text += '\n';
+  AppendPairs(text, g.texts);
+}
+
+}  // namespace
+
+HelpLanguage HelpLanguageFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    return std::string_view(value).starts_with("sk") ? HelpLanguage::kSlovak
+                                                     : HelpLanguage::kEnglish;
+  }
+  return HelpLanguage::kEnglish;
+}
+
+std::string HelpText(HelpLanguage language) {
+  std::string text =
+      "Usage: gomoku20 [OPTION]...\n"
+      "Five in a row on a 20 x 20 board against the computer.\n"
+      "\n"
+      "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggles)\n"
+      "  --scale N            window scale 1..16 (default: the largest that fits)\n"
+      "  --mute               no sound\n"
+      "  --no-mouse           play without a mouse: moves are typed as column and row\n"
+      "  --headless           no window: run a script on an in-memory screen\n"
+      "  --script FILE        the script for --headless (see docs/headless.md)\n"
+      "  --sound-log FILE     with --headless: write every tone to FILE\n"
+      "  --events FILE        with --headless: write what happens (moves, wins,\n"
+      "                       questions) to FILE, one line each\n"
+      "  --help               show this help and exit\n"
+      "  --version            show the version and exit\n"
+      "\n"
+      "Exit status: 0 after the game is ended, 1 when no screen could be opened or\n"
+      "the display was lost, 2 for a bad command line or a bad script (or, with\n"
+      "--headless, a picture, sound log or events file that cannot be written),\n"
+      "203 when memory runs out.\n";
+  AppendGlossary(text, language == HelpLanguage::kSlovak ? kGlossary_sk : kGlossary_en,
+                 language == HelpLanguage::kSlovak ? kSlovakHeadings : kEnglishHeadings);
+  return text;
 }

@@ -22,5 +22,12 @@ enum class ParseOutcome { kRun, kHelp, kVersion, kError };
 ParseOutcome ParseOptions(const std::vector<std::string>& args, AppOptions& options,
                           std::string& error);
 
-// The text of --help.
-std::string HelpText();
+// The language of the help's glossary: Slovak when the locale asks for it.
+enum class HelpLanguage { kEnglish, kSlovak };
+// From LC_ALL, LC_MESSAGES or LANG, the first one set (as the C library reads them): a value
+// starting with "sk" means Slovak.
+HelpLanguage HelpLanguageFromEnvironment();
+
+// The text of --help: the options, the exit status, then the rules, the controls and the texts
+// of the game with their meaning, in the given language.
+std::string HelpText(HelpLanguage language = HelpLanguage::kEnglish);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "glossary_data.h"
 
 namespace {
 
@@ -200,6 +201,51 @@ TEST(Cli, UnknownOptionsAndHelp) {
     }
   }
   EXPECT_NE(RunGame("--help").out.find("--no-mouse"), std::string::npos);
+}
+
+// --help carries the whole glossary (every text of the game, each control) in the locale's
+// language, in lines that fit a terminal of 80 columns.
+TEST(Cli, HelpCarriesTheGlossaryInTheLocalesLanguage) {
+  const struct {
+    HelpLanguage language;
+    const Glossary& glossary;
+  } languages[] = {{HelpLanguage::kEnglish, kGlossary_en}, {HelpLanguage::kSlovak, kGlossary_sk}};
+  for (const auto& l : languages) {
+    const std::string help = HelpText(l.language);
+    SCOPED_TRACE(help);
+    EXPECT_EQ(help.rfind("Usage: gomoku20 [OPTION]...\n", 0), 0u);
+    for (const auto& list : {l.glossary.controls, l.glossary.texts}) {
+      for (const GlossaryPair& p : list) {
+        EXPECT_NE(help.find("\n  " + std::string(p.term)), std::string::npos) << p.term;
+        // The meaning's first words; the rest may be wrapped.
+        const std::string_view start = p.meaning.substr(0, p.meaning.find(' ', 12));
+        EXPECT_NE(help.find(start), std::string::npos) << p.meaning;
+      }
+    }
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+      std::size_t columns = 0;
+      for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 79u) << line;
+    }
+  }
+  EXPECT_EQ(kGlossary_en.texts.size(), kGlossary_sk.texts.size());
+  EXPECT_EQ(kGlossary_en.rules.size(), 5u);
+
+  const struct {
+    const char* env;
+    const char* heading;
+  } locales[] = {
+      {"env -u LC_ALL -u LC_MESSAGES LANG=sk_SK.UTF-8", "Ako hrať:"},
+      {"env -u LC_ALL LC_MESSAGES=sk_SK.UTF-8 LANG=en_GB.UTF-8", "Ako hrať:"},
+      {"env LC_ALL=C LANG=sk_SK.UTF-8", "How to play:"},
+      {"env -u LC_ALL -u LC_MESSAGES -u LANG", "How to play:"},
+  };
+  for (const auto& l : locales) {
+    const ExeRun r = RunGame("--help", l.env);
+    EXPECT_EQ(r.exitCode, 0) << l.env;
+    EXPECT_NE(r.out.find(std::string("\n") + l.heading + "\n"), std::string::npos) << l.env;
+  }
 }
 
 TEST(Cli, HeadlessRunsEndAsTheyShould) {
