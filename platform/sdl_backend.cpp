@@ -15,29 +15,14 @@
 #include <vector>
 
 #include "platform/announce.h"
+#include "platform/backend_core.h"
 #include "platform/cp437.h"
-#include "platform/key_queue.h"
-#include "platform/pacer.h"
 #include "platform/platform.h"
-#include "platform/pointer_input.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_speaker.h"
-#include "platform/shown_picture.h"
 #include "platform/viewport.h"
 
 namespace {
-
-int64_t NowUs() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-void SleepUs(int64_t us) {
-  if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
-}
-
-// Keys that arrived while the queue was full, for tests and diagnostics.
-uint64_t gKeysDropped = 0;
 
 // Video drivers that open no window anyone can see. Without a display the video library
 // falls back to them, and the game would then wait for ever for input that cannot come.
@@ -78,16 +63,15 @@ void WatchXConnection() {
 }
 
 // ---- The window -----------------------------------------------------------------------
-class WindowBackend final : public Backend {
+class WindowBackend final : public BackendCore {
  public:
-  explicit WindowBackend(const WindowOptions& options) : options_(options) {
-    pacer_.watchChanges = true;
-  }
+  explicit WindowBackend(const WindowOptions& options)
+      : BackendCore(options.noMouse), options_(options) {}
   ~WindowBackend() override { Shutdown(); }
 
   bool OpenScreen(std::string& error) override {
     if (window_ != nullptr) {
-      needPresent_ = true;
+      ShowWholeNextTime();
       return true;
     }
     // Scaling a 640 x 480 picture needs no GPU; SDL_RENDER_DRIVER in the
@@ -149,86 +133,8 @@ class WindowBackend final : public Backend {
     int my = 0;
     SDL_GetMouseState(&mx, &my);
     MovePointer(mx, my);
-    needPresent_ = true;
+    ShowWholeNextTime();
     return true;
-  }
-
-  void Poll() override {
-    // A pixel that changed value tells the pacer that the game is doing
-    // something; so do a tone and input taken (NoteInput).
-    if (gPlatform.pixelsChanged) {
-      gPlatform.pixelsChanged = false;
-      pacer_.NoteChange();
-    }
-    if (!pacer_.Count()) return;
-    const int64_t now = NowUs();
-    const Pacer::Step step = pacer_.Advance(now);
-    if (!step.boundary) return;
-    // Before a sleep the events are taken in after it, when they are fresh.
-    if (step.sleepUs == 0) TakeEvents();
-    speaker_.Feed(now);
-    if (PresentDue()) Present();
-    if (step.sleepUs > 0) {
-      WaitForInput(std::min(step.sleepUs, std::max<int64_t>(speaker_.NextWorkUs(now) - now, 1000)));
-      const int inputBefore = inputEvents_;
-      TakeEvents();
-      if (step.untilInput && inputEvents_ != inputBefore) pacer_.InputEndedSleep(NowUs());
-    }
-  }
-
-  // Sleeps until the time is up, or until input arrives: the game then sees
-  // it at once.
-  void WaitForInput(int64_t us) {
-    if (us <= 0) return;
-    if (window_ == nullptr) {
-      SleepUs(us);
-      return;
-    }
-    SDL_WaitEventTimeout(nullptr, static_cast<int>((us + 999) / 1000));
-  }
-
-  void NoteInput() { pacer_.NoteChange(); }
-
-  bool KeyAvailable() override { return !keys_.Empty(); }
-
-  uint8_t TakeKey() override {
-    const uint8_t key = keys_.Take();
-    NoteInput();
-    return key;
-  }
-
-  bool PointerPresent() override { return !options_.noMouse; }
-  int PointerX() override { return options_.noMouse ? 0 : pointer_.ReportedX(); }
-  int PointerY() override { return options_.noMouse ? 0 : pointer_.ReportedY(); }
-
-  bool ButtonDown(int button) override {
-    if (options_.noMouse) return false;
-    bool applied = false;
-    const bool down = pointer_.Down(button, applied);
-    if (applied) NoteInput();
-    return down;
-  }
-
-  void StartTone(unsigned frequency) override {
-    pacer_.NoteChange();
-    speaker_.Start(frequency, NowUs());
-  }
-
-  void StopTone() override { speaker_.Stop(NowUs()); }
-
-  void Delay(unsigned milliseconds) override {
-    const int64_t start = NowUs();
-    const int64_t deadline = start + static_cast<int64_t>(milliseconds) * 1000;
-    speaker_.HoldUntil(deadline);
-    if (window_ != nullptr) {
-      TakeEvents();
-      Present();
-    }
-    for (int64_t now = NowUs(); now < deadline; now = NowUs()) {
-      SleepUs(std::min<int64_t>(deadline - now, Pacer::kBurstUs));
-      TakeEvents();
-    }
-    pacer_.Restart(NowUs());
   }
 
   // The window's title follows the game: the last moves, a win, what waits.
@@ -254,16 +160,43 @@ class WindowBackend final : public Backend {
     SDL_Quit();
   }
 
-  void PushKeys(const uint8_t* bytes, int count) {
-    if (!keys_.Push(bytes, count)) {
-      gKeysDropped += static_cast<uint64_t>(count);
-      return;
-    }
-    if (count > 0) ++inputEvents_;
+  // ---- The core's hooks ----
+  int64_t NowUs() override {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
   }
 
-  void TakeEvents() {
-    if (window_ == nullptr) return;
+  bool ScreenOpen() const override { return window_ != nullptr; }
+
+  // Sleeps until the time is up, or until input arrives: the game then sees it at once.
+  bool WaitForInput(int64_t us) override {
+    if (us <= 0) return false;
+    if (window_ == nullptr) {
+      Sleep(us);
+    } else {
+      SDL_WaitEventTimeout(nullptr, static_cast<int>((us + 999) / 1000));
+    }
+    return true;
+  }
+
+  void Sleep(int64_t us) override {
+    if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
+  }
+
+  bool WakeSpeaker() override { return speaker_.Open(); }
+  void PlayTone(Tone& tone, int64_t endUs) override { speaker_.Play(tone, endUs); }
+  bool SpeakerAwake() const override { return speaker_.Awake(); }
+  void RestSpeaker() override { speaker_.Rest(); }
+
+  void Show(const ScreenArea& area, bool whole) override {
+    if (useSurface_) {
+      PresentToSurface(area, whole);
+    } else {
+      PresentWithRenderer();
+    }
+  }
+
+  void TakeEvents() override {
     // One look at the display connection, then what it brought (SDL_PollEvent
     // would look again for every event).
     SDL_PumpEvents();
@@ -279,11 +212,11 @@ class WindowBackend final : public Backend {
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) End(0);
           UpdateViewport();
-          needPresent_ = true;
+          ShowWholeNextTime();
           break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-          needPresent_ = true;
+          ShowWholeNextTime();
           break;
         case SDL_KEYDOWN: {
           const SDL_Keysym& k = e.key.keysym;
@@ -291,7 +224,7 @@ class WindowBackend final : public Backend {
           if (kb.action == KeyAction::kToggleFullscreen) {
             if (e.key.repeat == 0) ToggleFullscreen();
           } else if (kb.action == KeyAction::kBytes) {
-            PushKeys(kb.bytes, kb.count);
+            QueueKeys(kb.bytes, kb.count);
             swallowText_ = k.sym >= 32 && k.sym < 127;
           }
           break;
@@ -299,7 +232,7 @@ class WindowBackend final : public Backend {
         case SDL_TEXTINPUT:
           if (!swallowText) {
             uint8_t bytes[sizeof(e.text.text)];
-            PushKeys(bytes, Utf8ToCp437(e.text.text, bytes));
+            QueueKeys(bytes, Utf8ToCp437(e.text.text, bytes));
           }
           break;
         case SDL_MOUSEMOTION:
@@ -309,9 +242,9 @@ class WindowBackend final : public Backend {
         case SDL_MOUSEBUTTONUP:
           MovePointer(e.button.x, e.button.y);
           if (e.button.button == SDL_BUTTON_LEFT) {
-            PushButton(0, e.type == SDL_MOUSEBUTTONDOWN);
+            QueueButton(0, e.type == SDL_MOUSEBUTTONDOWN);
           } else if (e.button.button == SDL_BUTTON_RIGHT) {
-            PushButton(1, e.type == SDL_MOUSEBUTTONDOWN);
+            QueueButton(1, e.type == SDL_MOUSEBUTTONDOWN);
           }
           break;
         default:
@@ -320,16 +253,11 @@ class WindowBackend final : public Backend {
     }
   }
 
-  // Queues a transition with the screen position it happened at.
-  void PushButton(int button, bool down) {
-    if (pointer_.Push(button, down)) ++inputEvents_;
-  }
-
   void ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     UpdateViewport();
-    needPresent_ = true;
+    ShowWholeNextTime();
   }
 
   void UpdateViewport() {
@@ -357,42 +285,13 @@ class WindowBackend final : public Backend {
                    pointer_.x, pointer_.y);
   }
 
-  bool PointerShown() const { return gPlatform.pointerVisible && !options_.noMouse; }
-
-  bool PresentDue() const {
-    if (needPresent_ || gPlatform.dirty) return true;
-    return PointerShown() && (pointer_.x != presentedX_ || pointer_.y != presentedY_);
-  }
-
-  void Present() {
-    if (window_ == nullptr) return;
-    // Loops that redraw the same thing on every pass (a blinking cursor) mark
-    // the screen changed all the time; comparing the indexed frame is far
-    // cheaper than composing and sending it again.
-    const ScreenArea changed = presented_->Update(PointerShown(), pointer_.x, pointer_.y);
-    if (changed.empty && !needPresent_) {
-      gPlatform.dirty = false;
-      return;
-    }
-    if (useSurface_) {
-      PresentToSurface(needPresent_ ? ScreenArea::Whole() : changed);
-    } else {
-      PresentWithRenderer();
-    }
-    gPlatform.dirty = false;
-    needPresent_ = false;
-    presentedX_ = pointer_.x;
-    presentedY_ = pointer_.y;
-  }
-
   // Sends a part of the picture (all of it, with the bars, after the window
   // changed), scaled by nearest neighbour. Each screen row is composed once
   // and written straight into the window's surface: no picture-sized buffer
   // besides the surface itself.
-  void PresentToSurface(const ScreenArea& area) {
+  void PresentToSurface(const ScreenArea& area, bool full) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
-    const bool full = needPresent_;
     const Viewport& v = viewport_;
     // Output pixels whose centres fall on screen pixels x0..x1, y0..y1.
     const int ox0 = v.x + (area.x0 * v.w + kScreenWidth - 1) / kScreenWidth;
@@ -470,7 +369,6 @@ class WindowBackend final : public Backend {
   }
 
   WindowOptions options_;
-  std::unique_ptr<ShownPicture> presented_ = std::make_unique<ShownPicture>();
   SDL_Window* window_ = nullptr;
   Narration narration_;
   SDL_Renderer* renderer_ = nullptr;
@@ -484,15 +382,8 @@ class WindowBackend final : public Backend {
   double outPerWinY_ = 1.0;
   int windowX_ = 0;
   int windowY_ = 0;
-  int presentedX_ = -1;
-  int presentedY_ = -1;
-  bool needPresent_ = false;
   bool swallowText_ = false;
-  int inputEvents_ = 0;  // keys and button transitions queued so far
-  KeyQueue keys_;
-  PointerInput pointer_;
-  Pacer pacer_;
-  Speaker speaker_;
+  SdlSpeaker speaker_;
 };
 
 }  // namespace
@@ -501,8 +392,4 @@ Backend* MakeWindowBackend(const WindowOptions& options) {
   static std::unique_ptr<WindowBackend> backend;
   if (!backend) backend = std::make_unique<WindowBackend>(options);
   return backend.get();
-}
-
-uint64_t WindowKeysDropped() {
-  return gKeysDropped;
 }

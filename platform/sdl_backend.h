@@ -21,6 +21,3 @@ Backend* MakeWindowBackend(const WindowOptions& options);
 
 // The window backend queues at most this many key bytes that the game has not read yet.
 inline constexpr int kWindowKeyQueueBytes = static_cast<int>(KeyQueue::kMaxBytes);
-
-// Key bytes dropped because the queue was full, since the program started.
-uint64_t WindowKeysDropped();

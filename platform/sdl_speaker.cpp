@@ -5,11 +5,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-void Speaker::Allow() {
+void SdlSpeaker::Allow() {
   wanted_ = true;
 }
 
-void Speaker::OpenQuietly() {
+void SdlSpeaker::OpenQuietly() {
   // Without a sound card the audio libraries under SDL complain on stderr;
   // no speaker is no error here, so they are kept quiet while it opens.
   const int savedStderr = dup(STDERR_FILENO);
@@ -21,7 +21,7 @@ void Speaker::OpenQuietly() {
   if (savedStderr >= 0) close(savedStderr);
 }
 
-void Speaker::OpenDevice() {
+void SdlSpeaker::OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec want{};
   want.freq = 48000;
@@ -39,7 +39,7 @@ void Speaker::OpenDevice() {
   SDL_PauseAudioDevice(device_, 0);
 }
 
-void Speaker::Close() {
+void SdlSpeaker::Close() {
   if (device_ == 0) return;
   for (int i = 0; i < 20 && SDL_GetQueuedAudioSize(device_) > 0; ++i) SDL_Delay(5);
   SDL_CloseAudioDevice(device_);
@@ -47,21 +47,17 @@ void Speaker::Close() {
   device_ = 0;
 }
 
-void Speaker::Start(unsigned frequency, int64_t nowUs) {
+bool SdlSpeaker::Open() {
   if (device_ == 0 && wanted_ && !missing_) OpenQuietly();
-  if (device_ == 0) return;
-  Stop(nowUs);
-  tone_.Start(frequency, nowUs);
+  return device_ != 0;
 }
 
-void Speaker::Feed(int64_t nowUs) {
-  Queue(tone_.Feed(nowUs));
-  if (device_ != 0 && tone_.Idle(nowUs) && SDL_GetQueuedAudioSize(device_) == 0) Close();
+void SdlSpeaker::Rest() {
+  if (device_ != 0 && SDL_GetQueuedAudioSize(device_) == 0) Close();
 }
 
-void Speaker::Queue(int64_t endUs) {
-  if (endUs == 0) return;
-  tone_.Render(endUs, rate_, kAmplitude, samples_);
+void SdlSpeaker::Play(Tone& tone, int64_t endUs) {
+  tone.Render(endUs, rate_, kAmplitude, samples_);
   if (!samples_.empty()) {
     SDL_QueueAudio(device_, samples_.data(),
                    static_cast<Uint32>(samples_.size() * sizeof(int16_t)));

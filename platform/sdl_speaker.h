@@ -9,8 +9,9 @@
 
 #include "platform/tone.h"
 
-// The tone's segments (see Tone) are queued on the device with SDL_QueueAudio.
-class Speaker {
+// The tone's segments (see Tone; the backend core keeps the tone) are queued on the device
+// with SDL_QueueAudio.
+class SdlSpeaker {
  public:
   static constexpr double kAmplitude = 0.25 * 32767;
 
@@ -22,28 +23,22 @@ class Speaker {
   // Lets a click that is still queued be heard, then closes the device.
   void Close();
 
-  bool On() const { return tone_.On(); }
-  void Start(unsigned frequency, int64_t nowUs);
-  // The tone stays on until untilUs at least (a Delay has begun).
-  void HoldUntil(int64_t untilUs) { Queue(tone_.HoldUntil(untilUs)); }
-  void Stop(int64_t nowUs) { Queue(tone_.Stop(nowUs)); }
-  // Keeps a tone that is on outside a Delay sounding, and closes a device
-  // that has been silent for a while.
-  void Feed(int64_t nowUs);
-  // When Feed has work next (a tone to keep sounding, a device to close);
-  // far in the future when there is none.
-  int64_t NextWorkUs(int64_t nowUs) const { return tone_.NextWorkUs(nowUs, device_ != 0); }
+  // Opens the device for a tone when it is allowed and not open yet; false when there is
+  // none to sound it.
+  bool Open();
+  bool Awake() const { return device_ != 0; }
+  // Renders the tone up to endUs after its start and queues it.
+  void Play(Tone& tone, int64_t endUs);
+  // After a while of silence: closes the device once it has played what it holds.
+  void Rest();
 
  private:
   void OpenQuietly();
   void OpenDevice();
-  // Renders the tone up to endUs after its start and queues it (0: nothing).
-  void Queue(int64_t endUs);
 
   SDL_AudioDeviceID device_ = 0;
   bool wanted_ = false;   // not muted, and the window is open
   bool missing_ = false;  // opening failed: there is no device
   int rate_ = 48000;
-  Tone tone_;
   std::vector<int16_t> samples_;
 };

@@ -11,14 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend_core.h"
 #include "platform/cp437.h"
-#include "platform/key_queue.h"
 #include "platform/keys.h"
-#include "platform/pacer.h"
 #include "platform/platform.h"
-#include "platform/pointer_input.h"
-#include "platform/shown_picture.h"
-#include "platform/tone.h"
 #include "platform/viewport.h"
 
 // ---- The page's side ---------------------------------------------------------------------
@@ -267,55 +263,6 @@ EM_JS(void, JsEnded, (int code), {
 
 namespace {
 
-int64_t NowUs() {
-  return static_cast<int64_t>(emscripten_get_now() * 1000.0);
-}
-
-// ---- Speaker ----------------------------------------------------------------------------
-// The tone's segments (see Tone) go to Web Audio; after a while of silence
-// the audio context is suspended.
-class Speaker {
- public:
-  static constexpr double kAmplitude = 0.25;
-
-  void Start(unsigned frequency, int64_t nowUs) {
-    Stop(nowUs);
-    tone_.Start(frequency, nowUs);
-  }
-
-  void HoldUntil(int64_t untilUs) { Queue(tone_.HoldUntil(untilUs)); }
-
-  void Stop(int64_t nowUs) {
-    if (!tone_.On()) return;
-    Queue(tone_.Stop(nowUs));
-    quieted_ = false;
-  }
-
-  // When Feed has work next (a tone to keep sounding, audio to quiet); far
-  // in the future when there is none.
-  int64_t NextWorkUs(int64_t nowUs) const { return tone_.NextWorkUs(nowUs, !quieted_); }
-
-  void Feed(int64_t nowUs) {
-    Queue(tone_.Feed(nowUs));
-    if (!quieted_ && tone_.Idle(nowUs)) {
-      JsQuietAudio();
-      quieted_ = true;
-    }
-  }
-
- private:
-  void Queue(int64_t endUs) {
-    if (endUs == 0) return;
-    const int rate = JsAudioRate();
-    tone_.Render(endUs, rate, kAmplitude, samples_);
-    if (!samples_.empty()) JsPlaySamples(samples_.data(), static_cast<int>(samples_.size()), rate);
-  }
-
-  Tone tone_;
-  bool quieted_ = true;
-  std::vector<float> samples_;
-};
-
 // ---- Keys ---------------------------------------------------------------------------------
 // KeyboardEvent.key names of the keys the game knows by what they do.
 struct NamedKeyName {
@@ -397,97 +344,22 @@ KeyPress ToKeyPress(std::string_view key, std::string_view code, int mods) {
 }
 
 // ---- The page ---------------------------------------------------------------------------------
-class WebBackend final : public Backend {
+class WebBackend final : public BackendCore {
  public:
-  explicit WebBackend(const WebOptions& options) : options_(options) { pacer_.watchChanges = true; }
+  explicit WebBackend(const WebOptions& options)
+      : BackendCore(options.noMouse), options_(options) {}
 
   bool OpenScreen(std::string& /*error*/) override {
     if (open_) {
-      needPresent_ = true;
+      ShowWholeNextTime();
       return true;
     }
     JsInstall(options_.noMouse ? 1 : 0, options_.mute ? 1 : 0);
     rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4, 255);
     FitCanvas();
     open_ = true;
-    needPresent_ = true;
+    ShowWholeNextTime();
     return true;
-  }
-
-  void Poll() override {
-    // A pixel that changed value, a tone and input taken tell the pacer that
-    // the game is doing something; a game that only waits sleeps longer.
-    if (gPlatform.pixelsChanged) {
-      gPlatform.pixelsChanged = false;
-      pacer_.NoteChange();
-    }
-    if (!pacer_.Count()) return;
-    const int64_t now = NowUs();
-    const Pacer::Step step = pacer_.Advance(now);
-    if (!step.boundary) return;
-    if (step.sleepUs == 0) TakeEvents();
-    speaker_.Feed(now);
-    // At most one picture an animation frame; one that has to wait for the
-    // next frame cuts the sleep short, and so does a tone that is sounding.
-    int64_t sleepUs =
-        std::min(step.sleepUs, std::max<int64_t>(speaker_.NextWorkUs(now) - now, 1000));
-    if (PresentDue()) {
-      if (JsFrameShown() == 0) {
-        Present();
-      } else {
-        sleepUs = std::min(sleepUs, kFrameUs);
-      }
-    }
-    const int inputBefore = inputEvents_;
-    if (sleepUs > 0) {
-      JsWaitForInput(static_cast<double>(sleepUs) / 1000.0);
-    } else {
-      // A busy game still lets the page take its events and paint.
-      JsYield();
-    }
-    TakeEvents();
-    if (step.untilInput && inputEvents_ != inputBefore) pacer_.InputEndedSleep(NowUs());
-  }
-
-  bool KeyAvailable() override { return !keys_.Empty(); }
-
-  uint8_t TakeKey() override {
-    const uint8_t key = keys_.Take();
-    pacer_.NoteChange();
-    return key;
-  }
-
-  bool PointerPresent() override { return !options_.noMouse; }
-  int PointerX() override { return options_.noMouse ? 0 : pointer_.ReportedX(); }
-  int PointerY() override { return options_.noMouse ? 0 : pointer_.ReportedY(); }
-
-  bool ButtonDown(int button) override {
-    if (options_.noMouse) return false;
-    bool applied = false;
-    const bool down = pointer_.Down(button, applied);
-    if (applied) pacer_.NoteChange();
-    return down;
-  }
-
-  void StartTone(unsigned frequency) override {
-    pacer_.NoteChange();
-    speaker_.Start(frequency, NowUs());
-  }
-  void StopTone() override { speaker_.Stop(NowUs()); }
-
-  void Delay(unsigned milliseconds) override {
-    const int64_t start = NowUs();
-    const int64_t deadline = start + static_cast<int64_t>(milliseconds) * 1000;
-    speaker_.HoldUntil(deadline);
-    if (open_) {
-      TakeEvents();
-      Present();
-    }
-    for (int64_t now = NowUs(); now < deadline; now = NowUs()) {
-      JsSleep(static_cast<double>(std::min<int64_t>(deadline - now, Pacer::kBurstUs)) / 1000.0);
-      TakeEvents();
-    }
-    pacer_.Restart(NowUs());
   }
 
   void Announce(const GameEvent& event) override {
@@ -508,13 +380,66 @@ class WebBackend final : public Backend {
 
  private:
   static constexpr int64_t kFrameUs = 16000;
+  static constexpr double kAmplitude = 0.25;
 
-  void PushKeys(const uint8_t* bytes, int count) {
-    if (keys_.Push(bytes, count) && count > 0) ++inputEvents_;
+  // ---- The core's hooks ----
+  int64_t NowUs() override { return static_cast<int64_t>(emscripten_get_now() * 1000.0); }
+
+  bool ScreenOpen() const override { return open_; }
+
+  // At most one picture an animation frame: one that has to wait for the next frame cuts
+  // the sleep short.
+  bool CanShowNow(int64_t& retryUs) override {
+    retryUs = kFrameUs;
+    return JsFrameShown() == 0;
   }
 
-  void TakeEvents() {
-    if (!open_) return;
+  // A busy game (no time to wait) still lets the page take its events and paint.
+  bool WaitForInput(int64_t us) override {
+    if (us > 0) {
+      JsWaitForInput(static_cast<double>(us) / 1000.0);
+    } else {
+      JsYield();
+    }
+    return true;
+  }
+
+  void Sleep(int64_t us) override { JsSleep(static_cast<double>(us) / 1000.0); }
+
+  // The tone's segments go to Web Audio; after a while of silence the audio context is
+  // suspended.
+  bool WakeSpeaker() override {
+    quieted_ = false;
+    return true;
+  }
+  void PlayTone(Tone& tone, int64_t endUs) override {
+    const int rate = JsAudioRate();
+    tone.Render(endUs, rate, kAmplitude, samples_);
+    if (!samples_.empty()) JsPlaySamples(samples_.data(), static_cast<int>(samples_.size()), rate);
+  }
+  bool SpeakerAwake() const override { return !quieted_; }
+  void RestSpeaker() override {
+    JsQuietAudio();
+    quieted_ = true;
+  }
+
+  // Only the changed rectangle is composed, copied and put on the canvas.
+  void Show(const ScreenArea& area, bool /*whole*/) override {
+    const bool withPointer = PointerShown();
+    uint32_t row[kScreenWidth];
+    for (int y = area.y0; y <= area.y1; ++y) {
+      ComposeRow(row, y, withPointer, pointer_.x, pointer_.y);
+      uint8_t* out = &rgba_[(static_cast<size_t>(y) * kScreenWidth + area.x0) * 4];
+      for (int x = area.x0; x <= area.x1; ++x, out += 4) {
+        out[0] = static_cast<uint8_t>(row[x] >> 16);
+        out[1] = static_cast<uint8_t>(row[x] >> 8);
+        out[2] = static_cast<uint8_t>(row[x]);
+      }
+    }
+    JsPutImage(rgba_.data(), area.x0, area.y0, area.x1 - area.x0 + 1, area.y1 - area.y0 + 1);
+  }
+
+  void TakeEvents() override {
     double nums[6] = {};
     char key[256];
     char code[64];
@@ -530,7 +455,7 @@ class WebBackend final : public Backend {
           break;
         case 3:
           MovePointer(nums);
-          PushButton(static_cast<int>(nums[4]), nums[5] != 0);
+          QueueButton(static_cast<int>(nums[4]), nums[5] != 0);
           break;
         case 4:
           FitCanvas();
@@ -538,7 +463,7 @@ class WebBackend final : public Backend {
         case 5: {
           const std::string_view text(key);
           uint8_t bytes[sizeof key];
-          PushKeys(bytes, Utf8ToCp437(text, bytes));
+          QueueKeys(bytes, Utf8ToCp437(text, bytes));
           break;
         }
         default:
@@ -550,7 +475,7 @@ class WebBackend final : public Backend {
   void TakeKeyEvent(std::string_view key, std::string_view code, int mods) {
     const KeyBytes kb = TranslateKey(ToKeyPress(key, code, mods));
     if (kb.action == KeyAction::kBytes) {
-      PushKeys(kb.bytes, kb.count);
+      QueueKeys(kb.bytes, kb.count);
       return;
     }
     if (kb.action != KeyAction::kNone) return;  // fullscreen is the page's own
@@ -559,7 +484,7 @@ class WebBackend final : public Backend {
     const bool ctrlOnly = (mods & kCtrl) != 0 && (mods & (kAlt | kAltGraph)) == 0;
     if (ctrlOnly || (mods & kMeta) != 0 || SingleCharacter(key) == 0) return;
     uint8_t bytes[8];
-    PushKeys(bytes, Utf8ToCp437(key, bytes));
+    QueueKeys(bytes, Utf8ToCp437(key, bytes));
   }
 
   // nums: the position in the canvas and the canvas's size, in CSS pixels.
@@ -568,10 +493,6 @@ class WebBackend final : public Backend {
                      std::max(1, static_cast<int>(std::lround(nums[3])))};
     OutputToScreen(v, nums[0] * v.w / std::max(nums[2], 1.0),
                    nums[1] * v.h / std::max(nums[3], 1.0), pointer_.x, pointer_.y);
-  }
-
-  void PushButton(int button, bool down) {
-    if (pointer_.Push(button, down)) ++inputEvents_;
   }
 
   // The canvas gets the largest whole multiple of 640 x 480 device pixels
@@ -593,48 +514,11 @@ class WebBackend final : public Backend {
     JsSetCanvasSize(v.w / ratio, v.h / ratio);
   }
 
-  bool PresentDue() {
-    if (needPresent_ || gPlatform.dirty) return true;
-    return gPlatform.pointerVisible && (pointer_.x != presentedX_ || pointer_.y != presentedY_);
-  }
-
-  void Present() {
-    const int px = PointerX();
-    const int py = PointerY();
-    const bool withPointer = PointerPresent() && gPlatform.pointerVisible;
-    const ScreenArea changed = presented_->Update(withPointer, px, py);
-    gPlatform.dirty = false;
-    presentedX_ = px;
-    presentedY_ = py;
-    if (changed.empty && !needPresent_) return;
-    const ScreenArea area = needPresent_ ? ScreenArea::Whole() : changed;
-    needPresent_ = false;
-    // Only the changed rectangle is composed, copied and put on the canvas.
-    uint32_t row[kScreenWidth];
-    for (int y = area.y0; y <= area.y1; ++y) {
-      ComposeRow(row, y, withPointer, px, py);
-      uint8_t* out = &rgba_[(static_cast<size_t>(y) * kScreenWidth + area.x0) * 4];
-      for (int x = area.x0; x <= area.x1; ++x, out += 4) {
-        out[0] = static_cast<uint8_t>(row[x] >> 16);
-        out[1] = static_cast<uint8_t>(row[x] >> 8);
-        out[2] = static_cast<uint8_t>(row[x]);
-      }
-    }
-    JsPutImage(rgba_.data(), area.x0, area.y0, area.x1 - area.x0 + 1, area.y1 - area.y0 + 1);
-  }
-
   WebOptions options_;
   bool open_ = false;
-  std::unique_ptr<ShownPicture> presented_ = std::make_unique<ShownPicture>();
   std::vector<uint8_t> rgba_;  // the canvas's copy, as ImageData wants it
-  int presentedX_ = -1;
-  int presentedY_ = -1;
-  bool needPresent_ = false;
-  KeyQueue keys_;
-  PointerInput pointer_;
-  Pacer pacer_;
-  int inputEvents_ = 0;  // keys and button transitions queued so far
-  Speaker speaker_;
+  bool quieted_ = true;        // the audio context is suspended (or was never made)
+  std::vector<float> samples_;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend_core.h"
 #include "platform/sdl_backend.h"
 #include "platform/sdl_keys.h"
 
@@ -165,14 +166,14 @@ TEST(WindowKeyQueue, DropsAndCountsWhatDoesNotFit) {
   for (int i = 0; i < kWindowKeyQueueBytes - 1; ++i) ASSERT_EQ(SDL_PushEvent(&text), 1);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(SDL_PushEvent(&left), 1);  // 0 and a scan code each
   for (int i = 0; i < 5; ++i) ASSERT_EQ(SDL_PushEvent(&text), 1);
-  const uint64_t before = WindowKeysDropped();
+  const uint64_t before = KeysDropped();
   window->Delay(1);  // takes the events in
   std::vector<int> got;
   while (window->KeyAvailable()) got.push_back(window->TakeKey());
   // The last free byte cannot hold an extended key; the one text key after it fits.
   ASSERT_EQ(got.size(), size_t(kWindowKeyQueueBytes));
   EXPECT_EQ(got.back(), 'a');
-  EXPECT_EQ(WindowKeysDropped() - before, 2u * 3 + 4);
+  EXPECT_EQ(KeysDropped() - before, 2u * 3 + 4);
   unsetenv("SDL_VIDEODRIVER");
 }
 

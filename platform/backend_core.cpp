@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "platform/backend_core.h"
+
+#include <algorithm>
+
+namespace {
+
+uint64_t gKeysDropped = 0;
+
+}  // namespace
+
+uint64_t KeysDropped() {
+  return gKeysDropped;
+}
+
+BackendCore::BackendCore(bool noMouse) : noMouse_(noMouse) {
+  pacer_.watchChanges = true;
+}
+
+void BackendCore::Poll() {
+  // A pixel that changed value tells the pacer that the game is doing something; so do a
+  // tone and input taken.
+  if (gPlatform.pixelsChanged) {
+    gPlatform.pixelsChanged = false;
+    pacer_.NoteChange();
+  }
+  if (!pacer_.Count()) return;
+  const int64_t now = NowUs();
+  const Pacer::Step step = pacer_.Advance(now);
+  if (!step.boundary) return;
+  // Before a sleep the events are taken in after it, when they are fresh.
+  if (step.sleepUs == 0) TakeEventsIfOpen();
+  Play(tone_.Feed(now));
+  if (SpeakerAwake() && tone_.Idle(now)) RestSpeaker();
+  // A sounding tone cuts the sleep short, and so does a picture that has to wait.
+  int64_t sleepUs =
+      std::min(step.sleepUs, std::max<int64_t>(tone_.NextWorkUs(now, SpeakerAwake()) - now, 1000));
+  if (PresentDue()) {
+    int64_t retryUs = 0;
+    if (CanShowNow(retryUs)) {
+      Present();
+    } else {
+      sleepUs = std::min(sleepUs, retryUs);
+    }
+  }
+  const int inputBefore = inputEvents_;
+  if (!WaitForInput(sleepUs)) return;
+  TakeEventsIfOpen();
+  if (step.untilInput && inputEvents_ != inputBefore) pacer_.InputEndedSleep(NowUs());
+}
+
+uint8_t BackendCore::TakeKey() {
+  const uint8_t key = keys_.Take();
+  pacer_.NoteChange();
+  return key;
+}
+
+bool BackendCore::ButtonDown(int button) {
+  if (noMouse_) return false;
+  bool applied = false;
+  const bool down = pointer_.Down(button, applied);
+  if (applied) pacer_.NoteChange();
+  return down;
+}
+
+void BackendCore::StartTone(unsigned frequency) {
+  pacer_.NoteChange();
+  const int64_t now = NowUs();
+  if (!WakeSpeaker()) return;
+  Play(tone_.Stop(now));
+  tone_.Start(frequency, now);
+}
+
+void BackendCore::StopTone() {
+  Play(tone_.Stop(NowUs()));
+}
+
+void BackendCore::Delay(unsigned milliseconds) {
+  const int64_t deadline = NowUs() + static_cast<int64_t>(milliseconds) * 1000;
+  // The tone's length is known now: the segment for it is rendered in one piece.
+  Play(tone_.HoldUntil(deadline));
+  if (ScreenOpen()) {
+    TakeEvents();
+    Present();
+  }
+  for (int64_t now = NowUs(); now < deadline; now = NowUs()) {
+    Sleep(std::min<int64_t>(deadline - now, Pacer::kBurstUs));
+    TakeEventsIfOpen();
+  }
+  pacer_.Restart(NowUs());
+}
+
+void BackendCore::QueueKeys(const uint8_t* bytes, int count) {
+  if (!keys_.Push(bytes, count)) {
+    gKeysDropped += static_cast<uint64_t>(count);
+    return;
+  }
+  if (count > 0) ++inputEvents_;
+}
+
+void BackendCore::QueueButton(int button, bool down) {
+  if (pointer_.Push(button, down)) ++inputEvents_;
+}
+
+bool BackendCore::PresentDue() const {
+  if (needPresent_ || gPlatform.dirty) return true;
+  return PointerShown() && (pointer_.x != presentedX_ || pointer_.y != presentedY_);
+}
+
+void BackendCore::Present() {
+  if (!ScreenOpen()) return;
+  // Loops that redraw the same thing on every pass (a blinking cursor) mark the screen
+  // changed all the time; comparing the indexed frame is far cheaper than composing and
+  // sending it again.
+  const ScreenArea changed = shown_->Update(PointerShown(), pointer_.x, pointer_.y);
+  gPlatform.dirty = false;
+  if (changed.empty && !needPresent_) return;
+  const bool whole = needPresent_;
+  needPresent_ = false;
+  presentedX_ = pointer_.x;
+  presentedY_ = pointer_.y;
+  Show(whole ? ScreenArea::Whole() : changed, whole);
+}
