@@ -13,9 +13,11 @@ namespace {
 
 // The outer frame, the sunken playing area and the credit line in the band below it.
 void DrawScreenFrame() {
-  DrawFramedBox(0, 0, 639, 479, 7, 0, "", false, true, true);
-  DrawFramedBox(10, 30, 619, 435, 7, 0, "", true, true, false);
-  SetColor(0);
+  DrawFramedBox(0, 0, 639, 479, kLightGrey, kBlack, "", kRaisedBox);
+  // Not filled: the playing area inside stays black.
+  DrawFramedBox(10, 30, 619, 435, kLightGrey, kBlack, "",
+                {.sunken = true, .shadow = true, .filled = false});
+  SetColor(kBlack);
   OutTextXY(410, 472, kCreditText);
 }
 
@@ -28,14 +30,15 @@ void DrawBoardScreen(int16_t x, int16_t y) {
   DrawScreenFrame();
   gGame.quit = false;
 
-  SetColor(7);
+  SetColor(kLightGrey);
   for (int i = 0; i < kBoardSize; ++i) {
     for (int j = 0; j < kBoardSize; ++j) {
-      Rectangle(x + 20 * i, y + 20 * j, x + 20 * i + 20, y + 20 * j + 20);
+      Rectangle(x + kCellPixels * i, y + kCellPixels * j, x + kCellPixels * (i + 1),
+                y + kCellPixels * (j + 1));
     }
   }
 
-  SetColor(3);
+  SetColor(kCyan);
   struct LabelPass {
     int horizontal;
     int dx, dy;        // point of label 1
@@ -56,8 +59,8 @@ void DrawBoardScreen(int16_t x, int16_t y) {
   }
   SetTextJustify(kLeftText, kVCenterText);
 
-  gGame.oColour = 11;
-  gGame.xColour = 10;
+  gGame.oColour = kLightCyan;
+  gGame.xColour = kLightGreen;
   gGame.board = Board{};
   gGame.moveCounter = 0;
   ShowMenuPanel();
@@ -68,18 +71,18 @@ void DrawBoardScreen(int16_t x, int16_t y) {
 }
 
 void DrawScoreLine() {
-  FillBar(200, 3, 300, 12, kSolidFill, 7);
-  DrawCenteredLabel(270, 9, 10, gGame.playerName, true);
-  DrawCenteredLabel(370, 9, 10, gGame.cpuName, true);
+  FillBar(200, 3, 300, 12, kSolidFill, kLightGrey);
+  DrawCenteredLabel(270, 9, kLightGreen, gGame.playerName, true);
+  DrawCenteredLabel(370, 9, kLightGreen, gGame.cpuName, true);
   const std::string score =
       NumberText(gGame.playerWins) + "     :     " + NumberText(gGame.cpuWins);
-  DrawCenteredLabel(320, 21, 14, score, true);
+  DrawCenteredLabel(320, 21, kYellow, score, true);
 }
 
 void DrawMark(uint8_t column, uint8_t row, MarkKind kind) {
   if (column >= kBoardSize || row >= kBoardSize) return;  // no such cell
-  const int x = gGame.originX + 20 * column;
-  const int y = gGame.originY + 20 * row;
+  const int x = gGame.originX + kCellPixels * column;
+  const int y = gGame.originY + kCellPixels * row;
   MouseHide();
   if (kind == MarkKind::kO) {
     SetColor(gGame.oColour);

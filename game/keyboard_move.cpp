@@ -41,7 +41,7 @@ std::optional<long> ParseTypedNumber(std::string_view text) {
 
 uint8_t ReadCoordinate(std::string_view prompt, uint8_t maximum) {
   for (;;) {
-    const Text r = TextEntry(30, 300, 80, 60, 1, 14, 15, prompt, "0", 2);
+    const Text r = TextEntry(30, 300, 80, 60, kBlue, kYellow, kWhite, prompt, "0", 2);
     if (r.view() == kCancelText) return kEscCoordinate;
     const std::optional<long> number = ParseTypedNumber(r);
     if (!number) {
@@ -65,12 +65,12 @@ uint8_t ReadCoordinate(std::string_view prompt, uint8_t maximum) {
 void KeyboardMove() {
   uint8_t x = 0, y = 0;
   for (;;) {
-    x = ReadCoordinate("X", 20);
+    x = ReadCoordinate("X", kBoardSize);
     if (x == kEscCoordinate) {
       gGame.quit = true;
       return;
     }
-    y = ReadCoordinate("Y", 20);
+    y = ReadCoordinate("Y", kBoardSize);
     if (y == kEscCoordinate) {
       gGame.quit = true;
       return;

@@ -15,9 +15,9 @@ bool BoardClick() {
   const int x = MouseX();
   const int y = MouseY();
   const int ox = gGame.originX, oy = gGame.originY;
-  if (!(ox < x && x < ox + 400 && oy < y && y < oy + 400)) return false;
-  const int column = (x - ox) / 20;
-  const int row = (y - oy) / 20;
+  if (!(ox < x && x < ox + kGridPixels && oy < y && y < oy + kGridPixels)) return false;
+  const int column = (x - ox) / kCellPixels;
+  const int row = (y - oy) / kCellPixels;
   gGame.currentColumn = static_cast<int16_t>(column);
   gGame.currentRow = static_cast<int16_t>(row);
   if (gGame.board.at(column + 1, row + 1) != kEmpty) return true;
@@ -51,7 +51,7 @@ void MainLoopPass() {
   if (MouseRightDown()) {
     // The right button has no use.
   }
-  if (KeyWaiting() && ReadChar() == 27) gGame.quit = true;
+  if (KeyWaiting() && ReadChar() == kEscapeChar) gGame.quit = true;
   if (gGame.quit) gGame.quit = QuitQuestion();
 }
 

@@ -7,12 +7,20 @@
 #include "toolkit/panels.h"
 
 void DefineMenuPanel() {
-  DefinePanel(5, 25, 48, 100, 129, 2, false);
-  DefineButton(kMenuPanel, 1, 8, 29, 83, 20, 2, 14, "RESTART", true, false);
-  DefineButton(kMenuPanel, 2, 8, 58, 83, 20, 1, 14, "OPTIONS", true, false);
-  DefineButton(kMenuPanel, 3, 8, 87, 83, 32, 4, 14, "KONIEC", true, false);
-  DefineButton(kMenuPanel, 4, 10, 7, 43, 14, 2, 15, "", true, false);
-  DefineButton(kMenuPanel, 5, 57, 7, 33, 15, 2, 15, "0", true, true);
+  DefinePanel(5, 25, 48, 100, 129, kGreen, false);
+  // clang-format off
+  DefineButton(kMenuPanel, kRestartButton, {.x = 8, .y = 29, .width = 83, .height = 20,
+      .faceColour = kGreen, .captionColour = kYellow, .caption = "RESTART", .shadow = true});
+  DefineButton(kMenuPanel, kOptionsButton, {.x = 8, .y = 58, .width = 83, .height = 20,
+      .faceColour = kBlue, .captionColour = kYellow, .caption = "OPTIONS", .shadow = true});
+  DefineButton(kMenuPanel, kQuitButton, {.x = 8, .y = 87, .width = 83, .height = 32,
+      .faceColour = kRed, .captionColour = kYellow, .caption = "KONIEC", .shadow = true});
+  DefineButton(kMenuPanel, kBlankButton, {.x = 10, .y = 7, .width = 43, .height = 14,
+      .faceColour = kGreen, .captionColour = kWhite, .caption = "", .shadow = true});
+  DefineButton(kMenuPanel, kCounterButton, {.x = 57, .y = 7, .width = 33, .height = 15,
+      .faceColour = kGreen, .captionColour = kWhite, .caption = "0", .shadow = true,
+      .sunken = true});
+  // clang-format on
 }
 
 void ShowMenuPanel() {
@@ -38,5 +46,5 @@ uint8_t MenuClick() {
 }
 
 bool QuitQuestion() {
-  return YesNo(260, 200, 7, 2, 14, 15, "KONIEC");
+  return YesNo(260, 200, kQuestionColours, "KONIEC");
 }

@@ -4,11 +4,19 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+#include "toolkit/dialogs.h"
+
 inline constexpr int kMenuPanel = 1;
 inline constexpr int kRestartButton = 1;
 inline constexpr int kOptionsButton = 2;
 inline constexpr int kQuitButton = 3;
+inline constexpr int kBlankButton = 4;  // no caption, no action: a click only animates it
 inline constexpr int kCounterButton = 5;
+
+// The yes/no questions of the game (KONIEC, NOVA HRA?): a grey box, yellow text, green buttons.
+inline constexpr DialogColours kQuestionColours{
+    .face = kLightGrey, .text = kYellow, .buttonFace = kGreen, .buttonText = kWhite};
 
 void DefineMenuPanel();
 // The menu part of every board screen: the counter shows the move counter, the panel is shown.

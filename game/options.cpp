@@ -14,14 +14,16 @@ constexpr int kPlayerNameButton = 1;
 constexpr int kPlayerNameField = 2;
 constexpr int kCpuNameButton = 3;
 constexpr int kCpuNameField = 4;
+constexpr int kOLabel = 5;
 constexpr int kOSwatch = 6;
+constexpr int kXLabel = 7;
 constexpr int kXSwatch = 8;
 constexpr int kOkButton = 9;
 
 // The button a key stands for, or 0 for a key outside the table.
 uint8_t ButtonForKey(uint8_t c) {
   switch (c) {
-    case 13:
+    case kEnterChar:
       return kOkButton;
     case 'h':
     case 'H':
@@ -41,7 +43,7 @@ uint8_t ButtonForKey(uint8_t c) {
 }
 
 void EditName(std::string_view title, Text& name, int field) {
-  const Text r = TextEntry(250, 220, 150, 80, 1, 14, 15, title, name, 11);
+  const Text r = TextEntry(250, 220, 150, 80, kBlue, kYellow, kWhite, title, name, kMaxNameLength);
   if (r.view() != kCancelText) name = r;
   SetButtonCaption(kOptionsPanel, static_cast<uint8_t>(field), name);
   DrawButton(kOptionsPanel, static_cast<uint8_t>(field));
@@ -50,34 +52,47 @@ void EditName(std::string_view title, Text& name, int field) {
 
 void StepSwatch(uint8_t& colour, int swatch) {
   colour = StepColour(colour);
-  SetButtonColours(kOptionsPanel, static_cast<uint8_t>(swatch), colour, 15);
+  SetButtonColours(kOptionsPanel, static_cast<uint8_t>(swatch), colour, kWhite);
   DrawButton(kOptionsPanel, static_cast<uint8_t>(swatch));
 }
 
 }  // namespace
 
 uint8_t StepColour(uint8_t colour) {
-  return colour >= 15 ? 1 : static_cast<uint8_t>(colour + 1);
+  return colour >= kWhite ? kBlue : static_cast<uint8_t>(colour + 1);
 }
 
 void DefineOptionsPanel() {
-  DefinePanel(9, 181, 64, 240, 202, 2, false);
-  DefineButton(kOptionsPanel, 1, 12, 14, 103, 20, 2, 14, "Meno Hraca", true, false);
-  DefineButton(kOptionsPanel, 2, 124, 14, 103, 20, 2, 11, "", true, true);
-  DefineButton(kOptionsPanel, 3, 12, 43, 103, 20, 2, 14, "Meno CPU", true, false);
-  DefineButton(kOptionsPanel, 4, 124, 43, 103, 20, 2, 11, "", true, true);
-  DefineButton(kOptionsPanel, 5, 12, 79, 152, 21, 2, 15, "Farba O", true, false);
-  DefineButton(kOptionsPanel, 6, 182, 79, 38, 21, 1, 14, "", true, false);
-  DefineButton(kOptionsPanel, 7, 12, 110, 152, 21, 2, 15, "Farba X", true, false);
-  DefineButton(kOptionsPanel, 8, 182, 110, 38, 21, 1, 14, "", true, false);
-  DefineButton(kOptionsPanel, 9, 13, 173, 216, 20, 4, 14, "OK", true, false);
+  DefinePanel(9, 181, 64, 240, 202, kGreen, false);
+  // clang-format off
+  DefineButton(kOptionsPanel, kPlayerNameButton, {.x = 12, .y = 14, .width = 103, .height = 20,
+      .faceColour = kGreen, .captionColour = kYellow, .caption = "Meno Hraca", .shadow = true});
+  DefineButton(kOptionsPanel, kPlayerNameField, {.x = 124, .y = 14, .width = 103, .height = 20,
+      .faceColour = kGreen, .captionColour = kLightCyan, .caption = "", .shadow = true,
+      .sunken = true});
+  DefineButton(kOptionsPanel, kCpuNameButton, {.x = 12, .y = 43, .width = 103, .height = 20,
+      .faceColour = kGreen, .captionColour = kYellow, .caption = "Meno CPU", .shadow = true});
+  DefineButton(kOptionsPanel, kCpuNameField, {.x = 124, .y = 43, .width = 103, .height = 20,
+      .faceColour = kGreen, .captionColour = kLightCyan, .caption = "", .shadow = true,
+      .sunken = true});
+  DefineButton(kOptionsPanel, kOLabel, {.x = 12, .y = 79, .width = 152, .height = 21,
+      .faceColour = kGreen, .captionColour = kWhite, .caption = "Farba O", .shadow = true});
+  DefineButton(kOptionsPanel, kOSwatch, {.x = 182, .y = 79, .width = 38, .height = 21,
+      .faceColour = kBlue, .captionColour = kYellow, .caption = "", .shadow = true});
+  DefineButton(kOptionsPanel, kXLabel, {.x = 12, .y = 110, .width = 152, .height = 21,
+      .faceColour = kGreen, .captionColour = kWhite, .caption = "Farba X", .shadow = true});
+  DefineButton(kOptionsPanel, kXSwatch, {.x = 182, .y = 110, .width = 38, .height = 21,
+      .faceColour = kBlue, .captionColour = kYellow, .caption = "", .shadow = true});
+  DefineButton(kOptionsPanel, kOkButton, {.x = 13, .y = 173, .width = 216, .height = 20,
+      .faceColour = kRed, .captionColour = kYellow, .caption = "OK", .shadow = true});
+  // clang-format on
 }
 
 void OptionsPanel() {
   SetButtonCaption(kOptionsPanel, kPlayerNameField, gGame.playerName);
   SetButtonCaption(kOptionsPanel, kCpuNameField, gGame.cpuName);
-  SetButtonColours(kOptionsPanel, kOSwatch, gGame.oColour, 15);
-  SetButtonColours(kOptionsPanel, kXSwatch, gGame.xColour, 15);
+  SetButtonColours(kOptionsPanel, kOSwatch, gGame.oColour, kWhite);
+  SetButtonColours(kOptionsPanel, kXSwatch, gGame.xColour, kWhite);
   ShowPanel(kOptionsPanel);
   bool done = false;
   while (!done) {

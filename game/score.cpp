@@ -8,7 +8,8 @@
 #include "toolkit/dialogs.h"
 
 void AskPlayerName() {
-  const Text r = TextEntry(250, 220, 150, 80, 1, 14, 15, "Tvoje Meno", gGame.playerName, 11);
+  const Text r = TextEntry(250, 220, 150, 80, kBlue, kYellow, kWhite, "Tvoje Meno",
+                           gGame.playerName, kMaxNameLength);
   if (r.view() != kCancelText) gGame.playerName = r;
 }
 
@@ -34,20 +35,22 @@ void AnnounceWin(Who who) {
 
 void PlayerWon() {
   AnnounceWin(Who::kPlayer);
-  MessageBox(200, 10, 1, 14, 1, 15, "  Nahodou si vyhral.  ");
+  MessageBox(200, 10, {.face = kBlue, .text = kYellow, .buttonFace = kBlue, .buttonText = kWhite},
+             "  Nahodou si vyhral.  ");
   gGame.playerWins = static_cast<uint8_t>(gGame.playerWins + 1);
   NewBoard();
 }
 
 void ComputerWon() {
   AnnounceWin(Who::kComputer);
-  MessageBox(200, 10, 4, 14, 4, 15, " Nic moc kamo, prehral si. ");
+  MessageBox(200, 10, {.face = kRed, .text = kYellow, .buttonFace = kRed, .buttonText = kWhite},
+             " Nic moc kamo, prehral si. ");
   gGame.cpuWins = static_cast<uint8_t>(gGame.cpuWins + 1);
   NewBoard();
 }
 
 void NewGameQuestion() {
-  if (!YesNo(260, 200, 7, 2, 14, 15, "NOVA HRA?")) return;
+  if (!YesNo(260, 200, kQuestionColours, "NOVA HRA?")) return;
   gGame.cpuWins = 0;
   gGame.playerWins = 0;
   AskPlayerName();

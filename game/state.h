@@ -8,11 +8,17 @@
 #include "cpu/board.h"
 #include "toolkit/text.h"
 
+// Names typed by the player keep at most this many characters.
+inline constexpr uint8_t kMaxNameLength = 11;
+
 // The mark DrawMark stores and draws.
 enum class MarkKind : uint8_t { kO = 1, kX = 2 };
 
 inline constexpr int16_t kOriginX = 180;
 inline constexpr int16_t kOriginY = 45;
+// A cell of the board on the screen is kCellPixels square; the grid is kGridPixels square.
+inline constexpr int kCellPixels = 20;
+inline constexpr int kGridPixels = kBoardSize * kCellPixels;
 
 struct GameState {
   Text playerName;

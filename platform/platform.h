@@ -33,6 +33,24 @@ inline constexpr int kCopyPut = 0;
 inline constexpr int kVga = 9;
 inline constexpr int kVgaHi = 2;
 
+// The 16 colours of the palette by name; the value is the palette index.
+inline constexpr uint8_t kBlack = 0;
+inline constexpr uint8_t kBlue = 1;
+inline constexpr uint8_t kGreen = 2;
+inline constexpr uint8_t kCyan = 3;
+inline constexpr uint8_t kRed = 4;
+inline constexpr uint8_t kMagenta = 5;
+inline constexpr uint8_t kBrown = 6;
+inline constexpr uint8_t kLightGrey = 7;
+inline constexpr uint8_t kDarkGrey = 8;
+inline constexpr uint8_t kLightBlue = 9;
+inline constexpr uint8_t kLightGreen = 10;
+inline constexpr uint8_t kLightCyan = 11;
+inline constexpr uint8_t kLightRed = 12;
+inline constexpr uint8_t kLightMagenta = 13;
+inline constexpr uint8_t kYellow = 14;
+inline constexpr uint8_t kWhite = 15;
+
 // RGB of palette index i is kPalette[i] (0xRRGGBB).
 inline constexpr uint32_t kPalette[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -60,6 +78,9 @@ void PutImage(int x, int y, const void* buffer, int mode);
 // ---- Keyboard -------------------------------------------------------------
 // Keys arrive as single bytes of code page 437; an extended key is 0 followed
 // by its scan code.
+inline constexpr uint8_t kBackspaceChar = 8;
+inline constexpr uint8_t kEnterChar = 13;
+inline constexpr uint8_t kEscapeChar = 27;
 bool KeyWaiting();
 uint8_t ReadChar();  // waits for a key
 

@@ -11,6 +11,9 @@
 
 namespace {
 
+constexpr DialogColours kQuestion{
+    .face = kLightGrey, .text = kYellow, .buttonFace = kGreen, .buttonText = kWhite};
+
 using Bytes = std::vector<uint8_t>;
 const Bytes kLeft = {0, 75};
 const Bytes kRight = {0, 77};
@@ -123,7 +126,8 @@ TEST_F(DialogsTest, MessageBoxAnswersOnlyAStrictClickOnOkOrEnter) {
     SCOPED_TRACE(c.name);
     fake = FakeBackend();
     c.input(fake);
-    MessageBox(200, 10, 1, 14, 1, 15, "  Nahodou si vyhral.  ");
+    MessageBox(200, 10, {.face = kBlue, .text = kYellow, .buttonFace = kBlue, .buttonText = kWhite},
+               "  Nahodou si vyhral.  ");
     ExpectClosedCleanly();
     const long answeredAt = fake.delays.empty() ? -1 : fake.delays.front().atPoll;
     EXPECT_GE(answeredAt, c.earliest);
@@ -198,7 +202,7 @@ TEST_F(DialogsTest, YesNoKeysAndClicks) {
       if (ms == 200) pressed = Pixel(270, 230) == 8 ? kAno : Pixel(315, 230) == 8 ? kNie : kNone;
       if (ms == 100) openDuringPause = !FrameIs(original);
     };
-    EXPECT_EQ(YesNo(260, 200, 7, 2, 14, 15, "KONIEC"), c.answer);
+    EXPECT_EQ(YesNo(260, 200, kQuestion, "KONIEC"), c.answer);
     EXPECT_EQ(pressed, c.pressed);
     EXPECT_EQ(fake.CountTones(1000, 2), c.pressed == kNone ? 0 : 1);
     ASSERT_FALSE(fake.delays.empty());
@@ -344,7 +348,7 @@ TEST_F(DialogsTest, DialogsKeepTheCallersPointerNesting) {
   fake.KeysAt(5, {13});
   ErrorBox("Chybny tah");
   fake.KeysAt(fake.polls + 5, {27});
-  YesNo(260, 200, 7, 2, 14, 15, "NOVA HRA?");
+  YesNo(260, 200, kQuestion, "NOVA HRA?");
   fake.KeysAt(fake.polls + 5, {13});
   TextEntry(30, 300, 80, 60, 1, 14, 15, "Y", "0", 2);
   EXPECT_EQ(gMouse.hiddenSteps, 3);

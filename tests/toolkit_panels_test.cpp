@@ -19,13 +19,58 @@ class PanelsTest : public ToolkitTest {
   void SetUp() override {
     ToolkitTest::SetUp();
     DefinePanel(3, 100, 100, 100, 129, 7, false);
-    DefineButton(1, 1, 10, 10, 80, 20, 7, 0, "RESTART", true, false);
-    DefineButton(1, 2, 10, 40, 80, 20, 0, 14, "0", true, true);
-    DefineButton(1, 3, 50, 40, 40, 20, 2, 15, "", true, false);
+    DefineButton(1, 1,
+                 {.x = 10,
+                  .y = 10,
+                  .width = 80,
+                  .height = 20,
+                  .faceColour = 7,
+                  .captionColour = 0,
+                  .caption = "RESTART",
+                  .shadow = true,
+                  .sunken = false});
+    DefineButton(1, 2,
+                 {.x = 10,
+                  .y = 40,
+                  .width = 80,
+                  .height = 20,
+                  .faceColour = 0,
+                  .captionColour = 14,
+                  .caption = "0",
+                  .shadow = true,
+                  .sunken = true});
+    DefineButton(1, 3,
+                 {.x = 50,
+                  .y = 40,
+                  .width = 40,
+                  .height = 20,
+                  .faceColour = 2,
+                  .captionColour = 15,
+                  .caption = "",
+                  .shadow = true,
+                  .sunken = false});
     DefinePanel(1, 150, 150, 100, 100, 1, false);
-    DefineButton(2, 1, 10, 10, 40, 20, 7, 0, "OK", true, false);
+    DefineButton(2, 1,
+                 {.x = 10,
+                  .y = 10,
+                  .width = 40,
+                  .height = 20,
+                  .faceColour = 7,
+                  .captionColour = 0,
+                  .caption = "OK",
+                  .shadow = true,
+                  .sunken = false});
     DefinePanel(1, 300, 300, 50, 30, 0, false);
-    DefineButton(3, 1, 0, 0, 50, 30, 4, 15, "X", true, false);
+    DefineButton(3, 1,
+                 {.x = 0,
+                  .y = 0,
+                  .width = 50,
+                  .height = 30,
+                  .faceColour = 4,
+                  .captionColour = 15,
+                  .caption = "X",
+                  .shadow = true,
+                  .sunken = false});
     definedBlocks = HeapBlocksInUse();
   }
   std::vector<int> Order() const {
@@ -40,7 +85,16 @@ TEST_F(PanelsTest, DefinitionsMakeOneRecordEachAndStartAtTheBack) {
   EXPECT_FALSE(gPanels.panels[1]->shown);
   EXPECT_FALSE(gPanels.panels[3]->hasBackground);
   // A button number above the count makes no record.
-  DefineButton(2, 2, 0, 0, 10, 10, 7, 0, "no", false, false);
+  DefineButton(2, 2,
+               {.x = 0,
+                .y = 0,
+                .width = 10,
+                .height = 10,
+                .faceColour = 7,
+                .captionColour = 0,
+                .caption = "no",
+                .shadow = false,
+                .sunken = false});
   EXPECT_EQ(HeapBlocksInUse(), definedBlocks);
   EXPECT_EQ(gPanels.panels[2]->buttons[2], nullptr);
 }
@@ -201,7 +255,16 @@ TEST_F(PanelsTest, ClickOnAPanelBehindAnotherIsFoundAndAnimated) {
 
 TEST_F(PanelsTest, CaptionsAreCutToFortyCharacters) {
   const std::string longCaption(45, 'x');
-  DefineButton(2, 1, 10, 10, 40, 20, 7, 0, longCaption, true, false);
+  DefineButton(2, 1,
+               {.x = 10,
+                .y = 10,
+                .width = 40,
+                .height = 20,
+                .faceColour = 7,
+                .captionColour = 0,
+                .caption = longCaption,
+                .shadow = true,
+                .sunken = false});
   EXPECT_EQ(HeapBlocksInUse(), definedBlocks);  // the old record was replaced
   EXPECT_EQ(gPanels.panels[2]->buttons[1]->caption.view(), std::string(40, 'x'));
   SetButtonCaption(2, 1, std::string(40, 'y') + "z");
@@ -219,7 +282,7 @@ TEST_F(PanelsTest, SetButtonCaptionAndColoursDrawNothingUntilDrawButton) {
   DrawButton(1, 2);
   const auto redrawn = Frame();
   EXPECT_FALSE(FrameIs(shown));
-  DrawFramedBox(110, 140, 80, 20, 4, 15, "42", true, true, true);
+  DrawFramedBox(110, 140, 80, 20, 4, 15, "42", kSunkenBox);
   EXPECT_TRUE(FrameIs(redrawn));
   EXPECT_EQ(gMouse.hiddenSteps, 0);
 }

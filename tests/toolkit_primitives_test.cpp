@@ -22,7 +22,8 @@ TEST_F(PrimitivesTest, FramedBoxEdgeColoursFollowFaceAndState) {
   };
   for (const EdgeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "face " << c.face << " sunken " << c.sunken);
-    DrawFramedBox(10, 10, 40, 20, c.face, 0, "", c.sunken, false, true);
+    DrawFramedBox(10, 10, 40, 20, c.face, 0, "",
+                  {.sunken = c.sunken, .shadow = false, .filled = true});
     EXPECT_EQ(Pixel(10, 10), c.upperLeft);   // outer outline, top left
     EXPECT_EQ(Pixel(11, 11), c.upperLeft);   // inner outline
     EXPECT_EQ(Pixel(12, 12), c.face);        // face
@@ -34,7 +35,7 @@ TEST_F(PrimitivesTest, FramedBoxEdgeColoursFollowFaceAndState) {
 }
 
 TEST_F(PrimitivesTest, UnfilledBoxIsBlackInsideWithEdgesOfItsFace) {
-  DrawFramedBox(10, 10, 40, 20, 7, 0, "", true, false, false);
+  DrawFramedBox(10, 10, 40, 20, 7, 0, "", {.sunken = true, .shadow = false, .filled = false});
   EXPECT_EQ(Pixel(10, 10), 8);
   EXPECT_EQ(Pixel(30, 20), 0);
   EXPECT_EQ(Pixel(50, 30), 15);
@@ -47,9 +48,9 @@ TEST(HalfRoundedTest, HalvesGoAwayFromZero) {
 
 TEST_F(PrimitivesTest, CaptionIsCentredOnTheRoundedMiddle) {
   // Box at the origin, 83 x 15: the caption is centred on (42, 8).
-  DrawFramedBox(0, 0, 83, 15, 7, 14, "Ab", false, true, true);
+  DrawFramedBox(0, 0, 83, 15, 7, 14, "Ab", kRaisedBox);
   const auto withCaption = Frame();
-  DrawFramedBox(0, 0, 83, 15, 7, 14, "", false, false, true);
+  DrawFramedBox(0, 0, 83, 15, 7, 14, "", {.sunken = false, .shadow = false, .filled = true});
   SetTextJustify(kCenterText, kVCenterText);
   SetColor(0);
   OutTextXY(43, 9, "Ab");
@@ -65,7 +66,7 @@ TEST_F(PrimitivesTest, TextOperationsLeaveJustificationLeftCentre) {
     SetTextJustify(kRightText, kTopText);
   };
   SetTextJustify(kRightText, kTopText);
-  DrawFramedBox(10, 10, 40, 20, 7, 0, "", false, true, true);
+  DrawFramedBox(10, 10, 40, 20, 7, 0, "", kRaisedBox);
   check("DrawFramedBox with empty caption");
   DrawCenteredLabel(100, 100, 14, "x", true);
   check("DrawCenteredLabel");
@@ -74,10 +75,10 @@ TEST_F(PrimitivesTest, TextOperationsLeaveJustificationLeftCentre) {
 }
 
 TEST_F(PrimitivesTest, AnimatePressClicksPausesAndLeavesTheButtonRaised) {
-  DrawFramedBox(10, 10, 40, 20, 2, 15, "OK", true, true, true);  // drawn sunken before
+  DrawFramedBox(10, 10, 40, 20, 2, 15, "OK", kSunkenBox);  // drawn sunken before
   AnimatePress(10, 10, 40, 20, 2, 15, "OK", true);
   const auto after = Frame();
-  DrawFramedBox(10, 10, 40, 20, 2, 15, "OK", false, true, true);
+  DrawFramedBox(10, 10, 40, 20, 2, 15, "OK", kRaisedBox);
   EXPECT_TRUE(FrameIs(after));
   ASSERT_EQ(fake.tones.size(), 1u);
   EXPECT_EQ(fake.CountTones(1000, 2), 1);

@@ -11,9 +11,6 @@ DialogState gDialogs;
 
 namespace {
 
-constexpr uint8_t kEnterChar = 13;
-constexpr uint8_t kEscapeChar = 27;
-
 // How each dialog is answered, as its announcement says.
 constexpr std::string_view kMessageKeys = "Enter=OK";
 constexpr std::string_view kQuestionKeys = "a/Enter=ANO n/Esc=NIE";
@@ -75,14 +72,15 @@ void ResetDialogState() {
   gDialogs = DialogState{};
 }
 
-void MessageBox(int x, int y, int face, int textColour, int buttonFace, int buttonTextColour,
-                std::string_view text) {
+void MessageBox(int x, int y, const DialogColours& colours, std::string_view text) {
+  const int face = colours.face, textColour = colours.text;
+  const int buttonFace = colours.buttonFace, buttonTextColour = colours.buttonText;
   const int w = 9 * static_cast<int>(text.size());
   MouseHide();
   const SavedRect saved = SaveRect(x, y, w + 20, 70);
-  DrawFramedBox(x, y, w + 20, 70, face, textColour, "", false, true, true);
+  DrawFramedBox(x, y, w + 20, 70, face, textColour, "", kRaisedBox);
   DrawCenteredLabel(x + (w + 20) / 2, y + 17, textColour, text, true);
-  DrawFramedBox(x + 10, y + 36, w, 20, buttonFace, buttonTextColour, "OK", false, true, true);
+  DrawFramedBox(x + 10, y + 36, w, 20, buttonFace, buttonTextColour, "OK", kRaisedBox);
   MouseShow();
   AnnounceDialog(EventKind::kMessage, text, kMessageKeys);
   bool done = false;
@@ -107,17 +105,19 @@ void MessageBox(int x, int y, int face, int textColour, int buttonFace, int butt
 }
 
 void ErrorBox(std::string_view text) {
-  MessageBox(310 - 5 * static_cast<int>(text.size()), 200, 4, 15, 4, 14, text);
+  MessageBox(310 - 5 * static_cast<int>(text.size()), 200,
+             {.face = kRed, .text = kWhite, .buttonFace = kRed, .buttonText = kYellow}, text);
 }
 
-bool YesNo(int x, int y, int face, int buttonFace, int textColour, int buttonTextColour,
-           std::string_view question) {
+bool YesNo(int x, int y, const DialogColours& colours, std::string_view question) {
+  const int face = colours.face, textColour = colours.text;
+  const int buttonFace = colours.buttonFace, buttonTextColour = colours.buttonText;
   MouseHide();
   const SavedRect saved = SaveRect(x, y, 105, 60);
-  DrawFramedBox(x, y, 105, 60, face, textColour, "", false, true, true);
+  DrawFramedBox(x, y, 105, 60, face, textColour, "", kRaisedBox);
   DrawCenteredLabel(x + 52, y + 15, textColour, question, true);
-  DrawFramedBox(x + 10, y + 30, 40, 20, buttonFace, buttonTextColour, "ANO", false, true, true);
-  DrawFramedBox(x + 55, y + 30, 40, 20, buttonFace, buttonTextColour, "NIE", false, true, true);
+  DrawFramedBox(x + 10, y + 30, 40, 20, buttonFace, buttonTextColour, "ANO", kRaisedBox);
+  DrawFramedBox(x + 55, y + 30, 40, 20, buttonFace, buttonTextColour, "NIE", kRaisedBox);
   MouseShow();
   AnnounceDialog(EventKind::kQuestion, question, kQuestionKeys);
   bool answer = false;
@@ -157,10 +157,10 @@ Text TextEntry(int x, int y, int width, int height, int face, int textColour, ui
   // The pointer stays hidden for the whole entry: it is driven by the keyboard alone.
   MouseHide();
   const SavedRect saved = SaveRect(x, y, width, height);
-  DrawFramedBox(x, y, width, height, face, textColour, "", false, true, true);
+  DrawFramedBox(x, y, width, height, face, textColour, "", kRaisedBox);
   DrawCenteredLabel(x + width / 2, y + height / 4, textColour, title, true);
   const int fy = y + 2 * (height / 3);
-  DrawFramedBox(x + 10, fy - 10, width - 20, 20, face, textColour, "", true, true, true);
+  DrawFramedBox(x + 10, fy - 10, width - 20, 20, face, textColour, "", kSunkenBox);
   gDialogs.lastEntry = Text();
   AnnounceDialog(EventKind::kEntry, title, kEntryKeys);
   gDialogs.lastEntry =

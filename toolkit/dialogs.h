@@ -19,12 +19,18 @@ struct DialogState {
 extern DialogState gDialogs;
 void ResetDialogState();
 
-void MessageBox(int x, int y, int face, int textColour, int buttonFace, int buttonTextColour,
-                std::string_view text);
+// The colours of a message box or a yes/no question: its face and text, and those of its
+// buttons.
+struct DialogColours {
+  int face;
+  int text;
+  int buttonFace;
+  int buttonText;
+};
+
+void MessageBox(int x, int y, const DialogColours& colours, std::string_view text);
 void ErrorBox(std::string_view text);
-// Note the order: both face colours come before both text colours.
-bool YesNo(int x, int y, int face, int buttonFace, int textColour, int buttonTextColour,
-           std::string_view question);
+bool YesNo(int x, int y, const DialogColours& colours, std::string_view question);
 Text TextEntry(int x, int y, int width, int height, int face, int textColour, uint8_t entryColour,
                std::string_view title, std::string_view initial, uint8_t maxLength);
 Text TextEntryField(int x, int y, uint8_t maxLength, uint8_t textColour, uint8_t backgroundColour,

@@ -78,9 +78,7 @@ void DefinePanel(uint8_t buttonCount, uint16_t x, uint16_t y, uint16_t width, ui
   StorePanel(n);
 }
 
-void DefineButton(int16_t panel, int16_t button, int16_t x, int16_t y, int16_t width,
-                  int16_t height, int16_t faceColour, int16_t captionColour,
-                  std::string_view caption, bool shadow, bool sunken) {
+void DefineButton(int16_t panel, int16_t button, const ButtonSpec& spec) {
   const auto p = static_cast<uint8_t>(panel);
   LoadPanel(p);
   if (button < 1 || button > gPanels.workPanel.buttonCount) return;
@@ -89,15 +87,15 @@ void DefineButton(int16_t panel, int16_t button, int16_t x, int16_t y, int16_t w
   HeapFree(gPanels.workPanel.buttons[b], sizeof(PanelButton));
   gPanels.workPanel.buttons[b] = static_cast<PanelButton*>(HeapAlloc(sizeof(PanelButton)));
   PanelButton& work = gPanels.workButton;
-  work.x = x;
-  work.y = y;
-  work.width = width;
-  work.height = height;
-  work.faceColour = faceColour;
-  work.captionColour = captionColour;
-  work.caption.assign(CutCaption(caption));
-  work.shadow = shadow;
-  work.sunken = sunken;
+  work.x = spec.x;
+  work.y = spec.y;
+  work.width = spec.width;
+  work.height = spec.height;
+  work.faceColour = spec.faceColour;
+  work.captionColour = spec.captionColour;
+  work.caption.assign(CutCaption(spec.caption));
+  work.shadow = spec.shadow;
+  work.sunken = spec.sunken;
   StoreButton(b);
   StorePanel(p);
 }
@@ -109,7 +107,8 @@ void DrawButton(uint8_t panel, uint8_t button) {
   const PanelButton& bt = gPanels.workButton;
   MouseHide();
   DrawFramedBox(ButtonLeft(pn, bt), ButtonTop(pn, bt), bt.width, bt.height, bt.faceColour,
-                bt.captionColour, bt.caption, bt.sunken, bt.shadow, true);
+                bt.captionColour, bt.caption,
+                {.sunken = bt.sunken, .shadow = bt.shadow, .filled = true});
   MouseShow();
 }
 
@@ -153,8 +152,8 @@ void ShowPanel(uint8_t panel) {
     work.savedSize = ImageSize(work.x, work.y, right, bottom);
     work.savedImage = HeapAlloc(work.savedSize);
     GetImage(work.x, work.y, right, bottom, work.savedImage);
-    DrawFramedBox(work.x, work.y, work.width, work.height, work.faceColour, 0, "", work.sunken,
-                  true, true);
+    DrawFramedBox(work.x, work.y, work.width, work.height, work.faceColour, kBlack, "",
+                  {.sunken = work.sunken, .shadow = true, .filled = true});
   }
   StorePanel(panel);
   const uint8_t count = work.buttonCount;

@@ -56,9 +56,18 @@ void ResetPanelState();
 
 void DefinePanel(uint8_t buttonCount, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                  int16_t faceColour, bool sunken);
-void DefineButton(int16_t panel, int16_t button, int16_t x, int16_t y, int16_t width,
-                  int16_t height, int16_t faceColour, int16_t captionColour,
-                  std::string_view caption, bool shadow, bool sunken);
+// A button as it is defined: where it sits on its panel and how it looks.
+struct ButtonSpec {
+  int16_t x, y;  // offset from the panel's top-left corner
+  int16_t width, height;
+  int16_t faceColour;
+  int16_t captionColour;
+  std::string_view caption;  // at most 40 characters are kept
+  bool shadow = false;       // the caption has a drop shadow
+  bool sunken = false;       // drawn pressed in, never animated
+};
+
+void DefineButton(int16_t panel, int16_t button, const ButtonSpec& spec);
 void DrawButton(uint8_t panel, uint8_t button);
 void SetButtonCaption(uint8_t panel, uint8_t button, std::string_view caption);
 void SetButtonColours(uint8_t panel, uint8_t button, uint8_t faceColour, uint8_t captionColour);

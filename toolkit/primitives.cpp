@@ -5,8 +5,12 @@
 #include "platform/platform.h"
 
 EdgeColours FramedBoxEdges(int face, bool sunken) {
-  if (face < 8) return sunken ? EdgeColours{8, face + 8} : EdgeColours{face + 8, 8};
-  return sunken ? EdgeColours{face - 8, 15} : EdgeColours{15, face - 8};
+  // The light colours are the dark ones plus 8: a dark face gets its light twin and dark grey
+  // for edges, a light face its dark twin and white.
+  if (face < kDarkGrey) {
+    return sunken ? EdgeColours{kDarkGrey, face + 8} : EdgeColours{face + 8, kDarkGrey};
+  }
+  return sunken ? EdgeColours{face - 8, kWhite} : EdgeColours{kWhite, face - 8};
 }
 
 int HalfRounded(int size) {
@@ -28,23 +32,23 @@ void Beep(uint16_t frequency, uint16_t milliseconds) {
 }
 
 void DrawFramedBox(int x, int y, int width, int height, int face, int textColour,
-                   std::string_view caption, bool sunken, bool shadow, bool filled) {
-  const EdgeColours edges = FramedBoxEdges(face, sunken);
+                   std::string_view caption, BoxStyle style) {
+  const EdgeColours edges = FramedBoxEdges(face, style.sunken);
   SetColor(edges.upperLeft);
   Rectangle(x, y, x + width, y + height);
   Rectangle(x + 1, y + 1, x + width - 1, y + height - 1);
-  SetFillStyle(kSolidFill, filled ? face : 0);
+  SetFillStyle(kSolidFill, style.filled ? face : kBlack);
   Bar(x + 2, y + 2, x + width - 2, y + height - 2);
   SetColor(edges.lowerRight);
   Line(x + 1, y + height - 1, x + width, y + height - 1);
   Line(x, y + height, x + width, y + height);
   Line(x + width - 1, y + 1, x + width - 1, y + height);
   Line(x + width, y, x + width, y + height);
-  SetColor(0);
+  SetColor(kBlack);
   SetTextJustify(kCenterText, kVCenterText);
   const int cx = x + HalfRounded(width);
   const int cy = y + HalfRounded(height);
-  if (shadow) OutTextXY(cx + 1, cy + 1, caption);
+  if (style.shadow) OutTextXY(cx + 1, cy + 1, caption);
   SetColor(textColour);
   OutTextXY(cx, cy, caption);
   SetTextJustify(kLeftText, kVCenterText);
@@ -53,8 +57,8 @@ void DrawFramedBox(int x, int y, int width, int height, int face, int textColour
 void AnimatePress(int x, int y, int width, int height, int face, int textColour,
                   std::string_view caption, bool shadow) {
   MouseHide();
-  DrawFramedBox(x, y, width, height, face, textColour, "", true, true, true);
-  SetColor(0);
+  DrawFramedBox(x, y, width, height, face, textColour, "", kSunkenBox);
+  SetColor(kBlack);
   SetTextJustify(kCenterText, kVCenterText);
   const int cx = x + HalfRounded(width);
   const int cy = y + HalfRounded(height);
@@ -63,12 +67,13 @@ void AnimatePress(int x, int y, int width, int height, int face, int textColour,
   OutTextXY(cx + 1, cy + 1, caption);
   Beep(1000, 2);
   Delay(200);
-  DrawFramedBox(x, y, width, height, face, textColour, caption, false, shadow, true);
+  DrawFramedBox(x, y, width, height, face, textColour, caption,
+                {.sunken = false, .shadow = shadow, .filled = true});
   MouseShow();
 }
 
 void DrawCenteredLabel(int x, int y, int colour, std::string_view text, bool shadow) {
-  SetColor(0);
+  SetColor(kBlack);
   SetTextJustify(kCenterText, kVCenterText);
   if (shadow) OutTextXY(x + 1, y + 1, text);
   SetColor(colour);
@@ -77,7 +82,7 @@ void DrawCenteredLabel(int x, int y, int colour, std::string_view text, bool sha
 }
 
 void DrawLabel(int x, int y, int colour, std::string_view text, bool shadow) {
-  SetColor(0);
+  SetColor(kBlack);
   if (shadow) OutTextXY(x + 1, y + 1, text);
   SetColor(colour);
   OutTextXY(x, y, text);

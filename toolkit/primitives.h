@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/platform.h"
+
 // One key press: an ordinary character c gives c * 257, an extended key its scan code.
 using KeyCode = uint16_t;
 
-inline constexpr KeyCode kKeyEnter = 13 * 257;
-inline constexpr KeyCode kKeyEscape = 27 * 257;
-inline constexpr KeyCode kKeyBackspace = 8 * 257;
+inline constexpr KeyCode kKeyEnter = kEnterChar * 257;
+inline constexpr KeyCode kKeyEscape = kEscapeChar * 257;
+inline constexpr KeyCode kKeyBackspace = kBackspaceChar * 257;
 inline constexpr KeyCode kKeyLeft = 75;
 inline constexpr KeyCode kKeyRight = 77;
 inline constexpr KeyCode kKeyDelete = 83;
@@ -31,8 +33,18 @@ int HalfRounded(int size);
 
 void FillBar(int x, int y, int width, int height, uint8_t pattern, uint8_t colour);
 void Beep(uint16_t frequency, uint16_t milliseconds);
+// How a framed box is drawn: pressed in (sunken) or raised, its caption with a drop shadow,
+// its inside filled with the face colour (or with black, colour 0).
+struct BoxStyle {
+  bool sunken = false;
+  bool shadow = false;
+  bool filled = false;
+};
+inline constexpr BoxStyle kRaisedBox{.sunken = false, .shadow = true, .filled = true};
+inline constexpr BoxStyle kSunkenBox{.sunken = true, .shadow = true, .filled = true};
+
 void DrawFramedBox(int x, int y, int width, int height, int face, int textColour,
-                   std::string_view caption, bool sunken, bool shadow, bool filled);
+                   std::string_view caption, BoxStyle style);
 void AnimatePress(int x, int y, int width, int height, int face, int textColour,
                   std::string_view caption, bool shadow);
 void DrawCenteredLabel(int x, int y, int colour, std::string_view text, bool shadow);
