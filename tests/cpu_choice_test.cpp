@@ -94,6 +94,8 @@ TEST(FindForkCell, Table) {
       {"after cells match", {R(2, 0, 1, 1, 6, 6), R(2, 0, 3, 9, 6, 6)}, {6, 6}},
       {"i's after is j's open", {R(2, 0, 1, 1, 6, 6), R(2, 0, 6, 6, 9, 9)}, {6, 6}},
       {"i's open is j's after", {R(2, 0, 4, 4, 7, 7), R(2, 0, 1, 7, 4, 4)}, {4, 4}},
+      {"i's open is j's after, after i's after is j's open",
+       {R(2, 0, 1, 1, 6, 6), R(2, 0, 6, 6, 1, 1)}, {1, 1}},
       {"a later comparison of the pair overwrites", {R(2, 0, 5, 5, 8, 8), R(2, 0, 5, 5, 8, 8)}, {8, 8}},
       {"only length 2", {R(3, 0, 5, 5, 8, 8), R(2, 0, 5, 5, 1, 8)}, {0, 0}},
       {"only open at both ends", {R(2, 1, 5, 5, 0, 0), R(2, 0, 5, 5, 1, 8)}, {0, 0}},
@@ -186,6 +188,161 @@ TEST(ChooseComputerMove, Table) {
       }
     }
     EXPECT_EQ(t.target, tc.target);
+  }
+}
+
+// ---- Each rule of the choice decides one board ----
+
+// A board drawn as text from `origin` (the cell of the first character of the first row):
+// '.' free, 'X' the player, 'x' the player's latest X, 'O' the computer; spaces are ignored.
+struct RuleCase {
+  const char* rule;
+  Cell origin;
+  std::vector<const char*> rows;
+  Cell target;
+};
+
+Board DrawnBoard(const RuleCase& tc, Cell& lastX) {
+  Board board{};
+  for (size_t i = 0; i < tc.rows.size(); ++i) {
+    int column = tc.origin.column;
+    for (const char* ch = tc.rows[i]; *ch; ++ch) {
+      if (*ch == ' ') continue;
+      const int row = tc.origin.row + int(i);
+      if (*ch == 'X' || *ch == 'x') board.at(column, row) = kCellX;
+      if (*ch == 'O') board.at(column, row) = kCellO;
+      if (*ch == 'x') lastX = {uint8_t(column), uint8_t(row)};
+      ++column;
+    }
+  }
+  return board;
+}
+
+TEST(ChooseComputerMove, EachRuleDecidesItsBoard) {
+  // In the order the computer applies the rules; each board is one where that rule alone
+  // decides the move (the comment says where the O would go without it).
+  // clang-format off
+  const std::vector<RuleCase> cases = {
+      // Without the exception for a three blocked at one end, a four blocked at one end
+      // would be left for the computer's one at (8, 9).
+      {"the player's four blocked at one end is blocked at its open end", {9, 10},
+       {"O X X X X ."}, {14, 10}},
+      // The exception is for a three without a gap only; else (8, 9).
+      {"the player's three with a gap, blocked at one end, is answered at the gap", {9, 10},
+       {"O X X . X ."}, {12, 10}},
+      // The exception for a two is for a two open at both ends only; else (8, 9).
+      {"the player's two blocked at one end is answered at its open end", {9, 10},
+       {"O X X .",
+        "",
+        "",
+        "",
+        ". . . . O"}, {12, 10}},
+      // The exception for a two is for a two without a gap only; else the computer's one.
+      {"the player's open two with a gap is answered at the gap", {9, 10},
+       {"X . X",
+        "",
+        "",
+        "",
+        ". . . . O"}, {10, 10}},
+      // Giving up a run whose free end is on the edge is for runs shorter than four; the
+      // edge's after-cell rule is for runs open at both ends.
+      {"the computer's four whose free end is on the edge is completed there", {1, 5},
+       {". O O O O X",
+        "", "", "", "",
+        ". . . . . . . . . X X"}, {1, 5}},
+      // Giving up is for runs blocked at one end; an open three is lengthened, at its after
+      // cell since its free cell before is the line's first (else (9, 10)).
+      {"the computer's open three starting next to the edge is lengthened at its far end",
+       {1, 5},
+       {". O O O .",
+        "", "", "", "",
+        ". . . . . . . . . X X"}, {5, 5}},
+      // The player's three blocked at one end gives way to the computer's run, and that run,
+      // its free end on the edge, gives way back: the last test that holds stands.
+      {"a three blocked at one end, against a computer run given up at the edge", {1, 5},
+       {". O O X",
+        "", "", "", "",
+        ". . . . . . . . O X X X ."}, {13, 10}},
+      {"an open two, against a computer run given up at the edge", {1, 5},
+       {". O O X",
+        "", "", "", "",
+        ". . . . . . . . . X X ."}, {9, 10}},
+      // A fork cell is used only while the chosen run is shorter than four; else (12, 9).
+      {"the player's four is blocked even with a fork cell of the player", {4, 3},
+       {". X X X X .",
+        "", "", "", "", "",
+        "",
+        ". . . . . . X X",
+        ". . . . . . . . X",
+        ". . . . . . . . X",
+        "", "",
+        ". O"}, {4, 3}},
+      // Only a three open at both ends keeps the fork cell away; else (7, 3).
+      {"the player's three blocked at one end leaves the player's fork cell to be taken", {3, 3},
+       {"O X X X .",
+        "", "", "", "", "", "",
+        ". . . . . . . X X",
+        ". . . . . . . . . X",
+        ". . . . . . . . . X"}, {12, 10}},
+      // The player's open three keeps the computer's fork cell (12, 10) away too.
+      {"the player's open three is blocked though the computer has a fork cell", {2, 3},
+       {". X X X .",
+        "", "", "", "", "", "",
+        ". . . . . . . . O O",
+        ". . . . . . . . . . O",
+        ". . . . . . . . . . O"}, {2, 3}},
+      // A computer's best open at both ends keeps the player's fork cell away only when as
+      // long as the player's; else (14, 15), the open cell of the computer's three.
+      {"the computer's longer open three leaves the player's fork cell to be taken", {9, 10},
+       {". X X",
+        ". . . X",
+        ". . . X",
+        "", "",
+        ". . . . . . O O O ."}, {12, 10}},
+      // Nor when the computer's best of equal length is blocked at one end; else (18, 15).
+      {"equal twos, the computer's blocked at one end: the player's fork cell", {9, 10},
+       {". X X",
+        ". . . X",
+        ". . . X",
+        "", "",
+        ". . . . . . X O O ."}, {12, 10}},
+      // Both sides have a fork cell: the player's (11, 10) wins over the computer's (6, 15).
+      {"both sides have a fork cell: the player's is taken", {2, 2},
+       {"X O O O .",
+        "", "", "", "", "", "", "",
+        ". . . . . . . X X",
+        ". . . . . . . . . X",
+        ". . . . . . . . . X",
+        "", "",
+        ". . O O",
+        ". . . . O",
+        ". . . . O"}, {11, 10}},
+      // The after cell of a chosen run starting next to the edge overrides the computer's
+      // fork cell (12, 10).
+      {"the edge's after cell wins over a fork cell", {1, 1},
+       {". . . . . . . . . . . . . . . . . . . X",
+        ". O",
+        ". . O",
+        "", "", "", "", "", "",
+        ". . . . . . . . . O O",
+        ". . . . . . . . . . . O",
+        ". . . . . . . . . . . O"}, {4, 4}},
+      // The target in the board's last column and row is a cell like any other.
+      {"the computer completes its four in the corner", {16, 15},
+       {". . . . x",
+        ". . . . O",
+        ". . . . O",
+        ". . . . O",
+        ". . . . O",
+        ". . . . ."}, {20, 20}},
+  };
+  // clang-format on
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.rule);
+    Cell lastX{10, 10};
+    const Board board = DrawnBoard(tc, lastX);
+    const TurnChoice t = ChooseComputerMove(board, lastX, gState);
+    EXPECT_EQ(t.target, tc.target) << BoardAsText(board);
   }
 }
 
