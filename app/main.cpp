@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   } else {
     WindowOptions w;
     w.scale = options.scale;
+    w.scaling = options.integerScale ? Scaling::kWhole : Scaling::kBest;
     w.fullscreen = options.fullscreen;
     w.mute = options.mute;
     w.noMouse = options.noMouse;

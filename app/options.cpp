@@ -35,6 +35,8 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, AppOptions& opti
       options.mute = true;
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
+    } else if (a == "--integer-scale") {
+      options.integerScale = true;
     } else if (a == "--scale") {
       std::string s;
       if (!value(s)) return ParseOutcome::kError;
@@ -158,6 +160,7 @@ std::string HelpText(HelpLanguage language) {
       "\n"
       "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggles)\n"
       "  --scale N            window scale 1..16 (default: the largest that fits)\n"
+      "  --integer-scale      resized, show the picture only at whole scale factors\n"
       "  --mute               no sound\n"
       "  --no-mouse           play without a mouse: moves are typed as column and row\n"
       "  --headless           no window: run a script on an in-memory screen\n"

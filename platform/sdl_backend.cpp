@@ -151,9 +151,11 @@ class WindowBackend final : public BackendCore {
  private:
   void Shutdown() {
     speaker_.Close();
+    if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
+    sharp_ = nullptr;
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -274,7 +276,10 @@ class WindowBackend final : public BackendCore {
     SDL_GetWindowSize(window_, &winW, &winH);
     outPerWinX_ = winW > 0 ? static_cast<double>(outW) / winW : 1.0;
     outPerWinY_ = winH > 0 ? static_cast<double>(outH) / winH : 1.0;
-    viewport_ = FitViewport(outW, outH);
+    viewport_ = FitViewport(outW, outH, options_.scaling);
+    columnTaps_ = ScaleAxis(kScreenWidth, viewport_.w);
+    rowTaps_ = ScaleAxis(kScreenHeight, viewport_.h);
+    if (texture_ != nullptr) MakeSharpTarget();
     MovePointer(windowX_, windowY_);
   }
 
@@ -286,41 +291,43 @@ class WindowBackend final : public BackendCore {
   }
 
   // Sends a part of the picture (all of it, with the bars, after the window
-  // changed), scaled by nearest neighbour. Each screen row is composed once
-  // and written straight into the window's surface: no picture-sized buffer
-  // besides the surface itself.
+  // changed), scaled sharply (see ScaleAxis). Each screen row is composed and
+  // scaled once into a few rows kept for the mixing of output rows, and the
+  // output is written straight into the window's surface: no picture-sized
+  // buffer besides the surface itself.
   void PresentToSurface(const ScreenArea& area, bool full) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
     const Viewport& v = viewport_;
-    // Output pixels whose centres fall on screen pixels x0..x1, y0..y1.
-    const int ox0 = v.x + (area.x0 * v.w + kScreenWidth - 1) / kScreenWidth;
-    const int ox1 = v.x + ((area.x1 + 1) * v.w + kScreenWidth - 1) / kScreenWidth;
-    const int oy0 = v.y + (area.y0 * v.h + kScreenHeight - 1) / kScreenHeight;
-    const int oy1 = v.y + ((area.y1 + 1) * v.h + kScreenHeight - 1) / kScreenHeight;
+    // Output pixels (in the picture) that show screen pixels x0..x1, y0..y1,
+    // with one more on each side for the pixel that mixes two of them.
+    const int ox0 = std::clamp(area.x0 * v.w / kScreenWidth - 1, 0, v.w);
+    const int ox1 = std::clamp(((area.x1 + 1) * v.w + kScreenWidth - 1) / kScreenWidth + 1, 0, v.w);
+    const int oy0 = std::clamp(area.y0 * v.h / kScreenHeight - 1, 0, v.h);
+    const int oy1 =
+        std::clamp(((area.y1 + 1) * v.h + kScreenHeight - 1) / kScreenHeight + 1, 0, v.h);
     const int w = ox1 - ox0;
     const int h = oy1 - oy0;
     if (w <= 0 || h <= 0) return;
-    columns_.resize(static_cast<size_t>(w));
-    for (int i = 0; i < w; ++i) columns_[i] = (ox0 + i - v.x) * kScreenWidth / v.w;
-    // The surface takes the composed pixels as they are when it is 32-bit
-    // XRGB; any other format goes through one converted output row.
+    for (ScaledRow& row : scaledRows_) {
+      row.y = -1;
+      row.pixels.resize(static_cast<size_t>(w));
+    }
+    // The surface takes the scaled pixels as they are when it is 32-bit XRGB;
+    // any other format goes through one converted output row.
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
-    if (!direct) outputRow_.resize(static_cast<size_t>(w));
+    outputRow_.resize(static_cast<size_t>(w));
     if (full) FillBars(surface);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    int composed = -1;
-    for (int j = 0; j < h; ++j) {
-      const int screenY = (oy0 + j - v.y) * kScreenHeight / v.h;
-      if (screenY != composed) {
-        ComposeRow(screenRow_, screenY, PointerShown(), pointer_.x, pointer_.y);
-        composed = screenY;
-      }
+    for (int j = oy0; j < oy1; ++j) {
+      const AxisTaps& tap = rowTaps_[static_cast<size_t>(j)];
+      const uint32_t* rows[AxisTaps::kMax];
+      for (int k = 0; k < tap.count; ++k) rows[k] = ScaledScreenRow(tap.first + k, ox0, w);
       auto* target = static_cast<uint8_t*>(surface->pixels) +
-                     static_cast<size_t>(oy0 + j) * surface->pitch +
-                     static_cast<size_t>(ox0) * surface->format->BytesPerPixel;
+                     static_cast<size_t>(v.y + j) * surface->pitch +
+                     static_cast<size_t>(v.x + ox0) * surface->format->BytesPerPixel;
       uint32_t* dst = direct ? reinterpret_cast<uint32_t*>(target) : outputRow_.data();
-      for (int i = 0; i < w; ++i) dst[i] = screenRow_[columns_[i]];
+      MixRows(rows, tap, w, dst);
       if (!direct) {
         SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGB888, dst, w * 4, surface->format->format, target,
                           surface->pitch);
@@ -330,9 +337,24 @@ class WindowBackend final : public BackendCore {
     if (full) {
       SDL_UpdateWindowSurface(window_);
     } else {
-      const SDL_Rect rect{ox0, oy0, w, h};
+      const SDL_Rect rect{v.x + ox0, v.y + oy0, w, h};
       SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     }
+  }
+
+  // Screen row y composed and scaled to output columns ox0 .. ox0 + w - 1.
+  // Output rows go down the picture, so the row kept longest ago (the
+  // highest up) makes room for a new one.
+  const uint32_t* ScaledScreenRow(int y, int ox0, int w) {
+    ScaledRow* slot = &scaledRows_[0];
+    for (ScaledRow& row : scaledRows_) {
+      if (row.y == y) return row.pixels.data();
+      if (row.y < slot->y) slot = &row;
+    }
+    ComposeRow(screenRow_, y, PointerShown(), pointer_.x, pointer_.y);
+    ScaleRow(screenRow_, &columnTaps_[static_cast<size_t>(ox0)], w, slot->pixels.data());
+    slot->y = y;
+    return slot->pixels.data();
   }
 
   // The black bars around the picture; the picture itself is written over
@@ -350,6 +372,22 @@ class WindowBackend final : public BackendCore {
     }
   }
 
+  // With a renderer the picture is enlarged by the whole factor at or above
+  // the target into a texture with nearest neighbour, and that texture is
+  // drawn to the target with linear filtering. A whole factor, or a renderer
+  // without target textures, draws the picture directly.
+  void MakeSharpTarget() {
+    if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
+    sharp_ = nullptr;
+    const int n = PrescaleFactor(kScreenWidth, viewport_.w);
+    const bool enlarged = viewport_.w > kScreenWidth;
+    SDL_SetTextureScaleMode(texture_, enlarged ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (!enlarged || IsWholeFactor(viewport_)) return;
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                               kScreenWidth * n, kScreenHeight * n);
+    if (sharp_ != nullptr) SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+  }
+
   void PresentWithRenderer() {
     void* pixels = nullptr;
     int pitch = 0;
@@ -361,10 +399,16 @@ class WindowBackend final : public BackendCore {
       }
       SDL_UnlockTexture(texture_);
     }
+    SDL_Texture* picture = texture_;
+    if (sharp_ != nullptr && SDL_SetRenderTarget(renderer_, sharp_) == 0) {
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      picture = sharp_;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect dst{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderCopy(renderer_, picture, nullptr, &dst);
     SDL_RenderPresent(renderer_);
   }
 
@@ -376,7 +420,14 @@ class WindowBackend final : public BackendCore {
   bool useSurface_ = false;
   uint32_t screenRow_[kScreenWidth] = {};  // one composed screen row
   std::vector<uint32_t> outputRow_;        // one scaled row, for a surface that is not XRGB
-  std::vector<int> columns_;               // the screen column of each output column
+  struct ScaledRow {
+    int y = -1;  // the screen row, -1 when none
+    std::vector<uint32_t> pixels;
+  };
+  ScaledRow scaledRows_[AxisTaps::kMax];  // the rows that output rows mix
+  std::vector<AxisTaps> columnTaps_;      // the screen columns of each output column
+  std::vector<AxisTaps> rowTaps_;         // the screen rows of each output row
+  SDL_Texture* sharp_ = nullptr;          // the renderer's picture enlarged by a whole factor
   Viewport viewport_ = FitViewport(kScreenWidth, kScreenHeight);
   double outPerWinX_ = 1.0;
   double outPerWinY_ = 1.0;

@@ -7,9 +7,11 @@
 
 #include "platform/backend.h"
 #include "platform/key_queue.h"
+#include "platform/viewport.h"
 
 struct WindowOptions {
   int scale = 0;  // 0: the largest whole factor that fits the desktop
+  Scaling scaling = Scaling::kBest;  // kWhole: the picture only at whole factors
   bool fullscreen = false;
   bool mute = false;
   bool noMouse = false;

@@ -1,18 +1,33 @@
 // SPDX-License-Identifier: MIT
-// Where the 640 x 480 picture goes in a window or a page: pure arithmetic,
-// shared by the backends that scale the screen.
+// Where the 640 x 480 picture goes in a window or a page, and how it is
+// scaled there: pure arithmetic, shared by the backends that scale the screen.
 #pragma once
 
-// Where the picture goes in an output of outW x outH pixels: scaled by the
-// largest whole factor that fits, centred, black bars around it; an output
-// smaller than the picture shrinks it, keeping 4:3.
+#include <cstdint>
+#include <vector>
+
+// How the picture is sized in its output.
+enum class Scaling {
+  kBest,   // a whole factor where that fills nearly all of the limiting side, else the largest fit
+  kWhole,  // always the largest whole factor (shrunk, 4:3 kept, only below 640 x 480)
+};
+
+// A whole factor is the best choice only where it fills at least this much of
+// the side that bounds the picture; elsewhere the picture fills that side.
+inline constexpr int kWholeFillPercent = 90;
+
+// Where the picture goes in an output of outW x outH pixels, centred, black
+// bars around it, 4:3 kept.
 struct Viewport {
   int x = 0;
   int y = 0;
   int w = 0;
   int h = 0;
 };
-Viewport FitViewport(int outW, int outH);
+Viewport FitViewport(int outW, int outH, Scaling scaling = Scaling::kBest);
+
+// True when the picture is shown at a whole multiple of its size.
+bool IsWholeFactor(const Viewport& v);
 
 // The screen pixel under output pixel (outX, outY), clamped to the screen.
 void OutputToScreen(const Viewport& v, double outX, double outY, int& screenX, int& screenY);
@@ -20,3 +35,30 @@ void OutputToScreen(const Viewport& v, double outX, double outY, int& screenX, i
 // The window's scale factor: requested when given (> 0), else the largest
 // whole factor at which the screen fits the usable desktop area; at least 1.
 int ChooseScale(int requested, int usableW, int usableH);
+
+// ---- Scaling the pixels -------------------------------------------------------------
+// Enlarged, the picture is first scaled by the whole factor at or above the
+// target with nearest neighbour, then down to the target with linear
+// filtering: every source pixel is a solid block, and only the one output
+// pixel that straddles the edge of two blocks mixes them. Shrunk, each output
+// pixel is the average of the source pixels it covers, so every line of the
+// grid keeps its weight.
+struct AxisTaps {
+  static constexpr int kMax = 6;  // enough for a picture shrunk to a quarter
+  int first = 0;                  // the first source pixel
+  int count = 0;
+  uint16_t weight[kMax] = {};  // of source pixels first, first + 1, ...; they sum to kWeightOne
+};
+inline constexpr int kWeightOne = 256;
+
+// The taps of every output pixel along one axis of srcSize pixels shown on outSize.
+std::vector<AxisTaps> ScaleAxis(int srcSize, int outSize);
+
+// The sharp factor of an enlargement: the whole factor at or above outSize / srcSize.
+int PrescaleFactor(int srcSize, int outSize);
+
+// One row: out[i] mixes the 0xRRGGBB pixels of src that taps[i] names.
+void ScaleRow(const uint32_t* src, const AxisTaps* taps, int count, uint32_t* out);
+
+// Mixes count rows of width pixels by the weights of one vertical tap.
+void MixRows(const uint32_t* const* rows, const AxisTaps& tap, int width, uint32_t* out);

@@ -81,7 +81,8 @@ std::string Fields(const AppOptions& o) {
   std::ostringstream s;
   s << "headless=" << o.headless << " script=" << o.scriptPath << " soundLog=" << o.soundLogPath
     << " events=" << o.eventsPath << " noMouse=" << o.noMouse << " mute=" << o.mute
-    << " scale=" << o.scale << " fullscreen=" << o.fullscreen;
+    << " scale=" << o.scale
+    << " integerScale=" << o.integerScale << " fullscreen=" << o.fullscreen;
   return s.str();
 }
 
@@ -108,6 +109,10 @@ TEST(Cli, Options) {
       {{"--fullscreen"}, ParseOutcome::kRun, with([](AppOptions& o) { o.fullscreen = true; }), ""},
       {{"--scale", "1"}, ParseOutcome::kRun, with([](AppOptions& o) { o.scale = 1; }), ""},
       {{"--scale", "16"}, ParseOutcome::kRun, with([](AppOptions& o) { o.scale = 16; }), ""},
+      {{"--integer-scale"},
+       ParseOutcome::kRun,
+       with([](AppOptions& o) { o.integerScale = true; }),
+       ""},
       {{"--headless", "--script", "s.txt"},
        ParseOutcome::kRun,
        with([](AppOptions& o) {

@@ -369,20 +369,35 @@ TEST(Pacer, PollsBeforeTheFirstClockReadAreScheduledFromIt) {
   EXPECT_EQ(p.dueUs, 5'000'000 + (polls + 1) * Pacer::kPollUs);
 }
 
-TEST(FitViewport, WholeFactorsCentredAndShrinkingKeeps4by3) {
+TEST(FitViewport, WholeFactorsWhereTheyFillTheLimitingSideElseTheLargestFit) {
   struct Case {
     int outW, outH;
+    Scaling scaling;
     Viewport v;
   };
+  const Scaling best = Scaling::kBest;
+  const Scaling whole = Scaling::kWhole;
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}},
-      {1920, 1080, {320, 60, 1280, 960}}, {1279, 959, {319, 239, 640, 480}},
-      {700, 500, {30, 10, 640, 480}},     {2560, 1440, {320, 0, 1920, 1440}},
-      {320, 240, {0, 0, 320, 240}},       {320, 480, {0, 120, 320, 240}},
-      {600, 300, {100, 0, 400, 300}},     {1, 1, {0, 0, 1, 1}},
+      {640, 480, best, {0, 0, 640, 480}},
+      {1280, 960, best, {0, 0, 1280, 960}},
+      {1400, 1000, best, {60, 20, 1280, 960}},  // twice fills 96 % of the height
+      {1920, 1080, best, {240, 0, 1440, 1080}},  // twice would fill 89 %: filled instead
+      {1920, 1080, whole, {320, 60, 1280, 960}},
+      {1000, 700, best, {33, 0, 933, 700}},
+      {1000, 700, whole, {180, 110, 640, 480}},
+      {1279, 959, best, {0, 0, 1278, 959}},
+      {700, 500, best, {30, 10, 640, 480}},    // a whole factor filling 96 %
+      {1366, 738, best, {191, 0, 984, 738}},   // a laptop's page
+      {3840, 2130, best, {640, 105, 2560, 1920}},  // a 4K page: four times fills 90 %
+      {2560, 1440, best, {320, 0, 1920, 1440}},
+      {500, 400, best, {0, 12, 500, 375}},
+      {500, 400, whole, {0, 12, 500, 375}},  // below 640 x 480 even whole scaling shrinks
+      {320, 480, best, {0, 120, 320, 240}},
+      {600, 300, best, {100, 0, 400, 300}},
+      {1, 1, best, {0, 0, 1, 1}},
   };
   for (const Case& c : cases) {
-    const Viewport v = FitViewport(c.outW, c.outH);
+    const Viewport v = FitViewport(c.outW, c.outH, c.scaling);
     EXPECT_EQ(v.x, c.v.x) << c.outW << "x" << c.outH;
     EXPECT_EQ(v.y, c.v.y) << c.outW << "x" << c.outH;
     EXPECT_EQ(v.w, c.v.w) << c.outW << "x" << c.outH;
@@ -391,7 +406,7 @@ TEST(FitViewport, WholeFactorsCentredAndShrinkingKeeps4by3) {
 }
 
 TEST(OutputToScreen, MapsThroughScaleAndBarsAndClamps) {
-  const Viewport twice = FitViewport(1920, 1080);  // (320, 60) 1280 x 960
+  const Viewport twice = FitViewport(1920, 1080, Scaling::kWhole);  // (320, 60) 1280 x 960
   const Viewport shrunk = FitViewport(320, 480);   // (0, 120) 320 x 240
   struct Case {
     const char* name;

@@ -13,6 +13,7 @@ set -euo pipefail
 GAME=${1:?usage: window_e2e.sh GAME PROBE}
 PROBE=${2:?usage: window_e2e.sh GAME PROBE}
 TIMEOUT_S=${E2E_TIMEOUT:-15}
+HERE=$(cd "$(dirname "$0")" && pwd)
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -67,24 +68,65 @@ WID=
 SCALE=1
 VX=0
 VY=0
+VW=640
+VH=480
 
-# The picture inside the window: the largest whole scale that fits, centred.
+# The picture inside the window, centred: a whole scale where it fills at least 90 % of the
+# side that bounds the picture, else the largest 4:3 picture that fits. SCALE is the whole
+# factor, 0 when the picture is between whole factors.
 read_viewport() {
   # shellcheck disable=SC2034  # getwindowgeometry --shell sets all of these
-  local WIDTH HEIGHT X Y SCREEN WINDOW
+  local WIDTH HEIGHT X Y SCREEN WINDOW whole fill_w fill_h
   eval "$(xdotool getwindowgeometry --shell "$WID")"
-  SCALE=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
-  ((SCALE >= 1)) || fail "window ${WIDTH}x$HEIGHT is smaller than the picture"
-  VX=$(((WIDTH - 640 * SCALE) / 2))
-  VY=$(((HEIGHT - 480 * SCALE) / 2))
+  whole=$((WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480))
+  if ((WIDTH * 480 <= HEIGHT * 640)); then
+    fill_w=$WIDTH fill_h=$((WIDTH * 480 / 640))
+  else
+    fill_h=$HEIGHT fill_w=$((HEIGHT * 640 / 480))
+  fi
+  if ((whole >= 1 && whole * 640 * 100 >= fill_w * 90)); then
+    SCALE=$whole VW=$((640 * whole)) VH=$((480 * whole))
+  else
+    SCALE=0 VW=$fill_w VH=$fill_h
+  fi
+  VX=$(((WIDTH - VW) / 2))
+  VY=$(((HEIGHT - VH) / 2))
   WIN_W=$WIDTH
   WIN_H=$HEIGHT
 }
 
 # Window pixel at the middle of screen pixel (SX, SY): sets WX, WY.
 to_window() {
-  WX=$((VX + SCALE * $1 + SCALE / 2))
-  WY=$((VY + SCALE * $2 + SCALE / 2))
+  WX=$((VX + (2 * $1 + 1) * VW / 1280))
+  WY=$((VY + (2 * $2 + 1) * VH / 960))
+}
+
+# Resizes the window and waits until it has the size.
+resize_window() {
+  xdotool windowsize --sync "$WID" "$1" "$2" || true
+  local deadline=$((SECONDS + TIMEOUT_S))
+  while read_viewport && [[ $WIN_W != "$1" || $WIN_H != "$2" ]]; do
+    ((SECONDS < deadline)) || fail "window did not resize to $1x$2 (${WIN_W}x$WIN_H)"
+    sleep 0.05
+  done
+  # The pointer rests off the board, where the twin's script leaves it.
+  point_at 630 470
+}
+
+# Waits until the window shows the headless twin's picture after the same input (SCRIPT), as
+# tests/e2e/blocks.py judges it: solid blocks when enlarged, even grid lines when shrunk.
+expect_scaled() {
+  local what=$1 deadline=$((SECONDS + TIMEOUT_S)) out
+  headless_screen "${SCRIPT[@]}" "wait 300" "shot $WORK/twin.png"
+  convert "$WORK/twin.png" "$WORK/twin.ppm"
+  while :; do
+    snapshot "$WORK/now.png"
+    convert "$WORK/now.png" "$WORK/now.ppm"
+    out=$("$HERE/blocks.py" "$WORK/now.ppm" "$WORK/twin.ppm" "$VX" "$VY" "$VW" "$VH") &&
+      { pass "$what"; return 0; }
+    ((SECONDS < deadline)) || fail "$what: $out"
+    sleep 0.2
+  done
 }
 
 point_at() {
@@ -188,6 +230,7 @@ expect_title() {
 # --- Moves and the computer's answers ------------------------------------------
 
 declare -A MARKS=()  # "C,R" -> X or O
+SCRIPT=()            # the input so far, as a headless script
 
 # The computer's answer after the player's X at (C, R), from gomoku20-probe: sets TC, TR.
 probe_answer() {
@@ -225,6 +268,22 @@ o_pixels() {
   echo "$((x + 8)),$y=55FFFF $((x - 7)),$y=55FFFF $x,$((y + 8))=55FFFF $x,$y=000000"
 }
 
+# Clicks cell (C, R) where its X is not checked by its pixels (at a size between whole
+# factors few of them are solid): the caller compares the whole picture with expect_scaled.
+click_cell() {
+  [[ -z ${MARKS[$1,$2]:-} ]] || fail "test bug: cell $1,$2 is taken"
+  MARKS[$1,$2]=X
+  probe_answer "$1" "$2"
+  MARKS[$TC,$TR]=O
+  point_at "$(cell_centre_x "$1")" "$(cell_centre_y "$2")"
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.3
+  point_at 630 470
+  SCRIPT+=("click $(cell_centre_x "$1") $(cell_centre_y "$2")" "mouse 630 470")
+}
+
 # Places an X at (C, R) with the given press style and checks the X and the
 # computer's O where gomoku20-probe puts it.
 play() {
@@ -249,6 +308,7 @@ play() {
   expect_pixels "$style click on $c,$r seen" "$((x - 4)),$((y - 4))=55FF55" "$((x - 6)),$((y - 6))=55FF55"
   point_at 630 470
   MARKS[$TC,$TR]=O
+  SCRIPT+=("click $(cell_centre_x "$c") $(cell_centre_y "$r")" "mouse 630 470")
   # shellcheck disable=SC2046  # the pixel lists are words by design
   expect_pixels "$style click on $c,$r: X there, the computer's O at $TC,$TR" \
     $(x_pixels "$c" "$r") $(o_pixels "$TC" "$TR")
@@ -266,6 +326,7 @@ expect_title "the title names the prompt" "gomoku20 - Tvoje Meno: type, Enter"
 xdotool type --delay 30 "Jano"
 xdotool key Return
 expect_pixels "name prompt closed" 257,228=000000
+SCRIPT=("type Jano" "key Enter")
 
 # The score line shows the typed name, exactly as the headless twin draws it,
 # and not the default name.
@@ -289,22 +350,34 @@ headless_screen "type $NAME" "key Enter" "click 370 235" "mouse 630 470" "wait 3
 expect_region "the whole window equals the headless twin (name, X, O, pointer)" \
   640x480+0+0 "$WORK/first.png"
 
-play 15 4 quick
+# Between whole factors the picture fills the window's height and every pixel is a solid
+# block; a click on a cell of the grid's border places its X there.
+resize_window 1000 700
+((SCALE == 0 && VX == 33 && VY == 0 && VW == 933 && VH == 700)) ||
+  fail "viewport at 1000x700 is ${VW}x$VH at $VX,$VY"
+expect_scaled "at 1000x700 the picture fills the height, each pixel a solid block"
+click_cell 1 7
+expect_scaled "at 1000x700 a click on border cell 1,7 places the X, the O at $TC,$TR"
+
+# Smaller than the picture: shrunk to 500x375, every grid line as strong as the others; a
+# border cell clicked there holds its X when the window is made big again.
+resize_window 500 400
+((VX == 0 && VY == 12 && VW == 500 && VH == 375)) || fail "viewport at 500x400 is ${VW}x$VH at $VX,$VY"
+expect_scaled "at 500x400 the picture shrunk, its grid lines even"
+click_cell 20 14
+resize_window 640 480
+expect_scaled "a click at 500x400 on border cell 20,14 placed the X, the O at $TC,$TR"
 
 # A bigger window: the picture scaled by 2 between black bars, clicks still on their cells.
-xdotool windowsize --sync "$WID" 1400 1000 || true
-deadline=$((SECONDS + TIMEOUT_S))
-while read_viewport && [[ $WIN_W != 1400 || $WIN_H != 1000 ]]; do
-  ((SECONDS < deadline)) || fail "window did not resize (${WIN_W}x$WIN_H)"
-  sleep 0.05
-done
+resize_window 1400 1000
 ((SCALE == 2 && VX == 60 && VY == 20)) || fail "viewport at 1400x1000 is scale $SCALE at $VX,$VY"
 snapshot "$WORK/resized.png"
 bars=$(convert "$WORK/resized.png" -format '%[hex:p{30,500}] %[hex:p{1370,500}] %[hex:p{700,10}]' info:)
 [[ $bars == "000000 000000 000000" ]] || fail "bars around the picture are $bars, not black"
 expect_board_screen "resized window shows the board at scale 2"
-play 5 15 normal
-play 18 17 quick
+# Blocking the computer's diagonal keeps the game going until Esc.
+play 12 6 quick
+play 7 11 normal
 
 # Esc asks "KONIEC"; ANO ends the program with exit code 0.
 xdotool key Escape
