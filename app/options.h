@@ -13,7 +13,7 @@ struct AppOptions {
   std::string eventsPath;
   bool noMouse = false;
   bool mute = false;
-  int scale = 0;  // 0: the largest whole factor that fits the desktop
+  int scale = 0;              // 0: the largest whole factor that fits the desktop
   bool integerScale = false;  // the picture only ever at whole factors
   bool fullscreen = false;
 };

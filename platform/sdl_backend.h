@@ -10,7 +10,7 @@
 #include "platform/viewport.h"
 
 struct WindowOptions {
-  int scale = 0;  // 0: the largest whole factor that fits the desktop
+  int scale = 0;                     // 0: the largest whole factor that fits the desktop
   Scaling scaling = Scaling::kBest;  // kWhole: the picture only at whole factors
   bool fullscreen = false;
   bool mute = false;

@@ -506,11 +506,12 @@ class WebBackend final : public BackendCore {
     const int cssH = std::max(1, static_cast<int>(nums[1]));
     const double ratio = nums[2] > 0 ? nums[2] : 1.0;
     if (cssW < kScreenWidth || cssH < kScreenHeight) {
-      const Viewport v = FitViewport(cssW, cssH);
+      const Viewport v = FitViewport(cssW, cssH, Scaling::kWhole);
       JsSetCanvasSize(v.w, v.h);
       return;
     }
-    const Viewport v = FitViewport(static_cast<int>(cssW * ratio), static_cast<int>(cssH * ratio));
+    const Viewport v = FitViewport(static_cast<int>(cssW * ratio), static_cast<int>(cssH * ratio),
+                                   Scaling::kWhole);
     JsSetCanvasSize(v.w / ratio, v.h / ratio);
   }
 

@@ -81,8 +81,7 @@ std::string Fields(const AppOptions& o) {
   std::ostringstream s;
   s << "headless=" << o.headless << " script=" << o.scriptPath << " soundLog=" << o.soundLogPath
     << " events=" << o.eventsPath << " noMouse=" << o.noMouse << " mute=" << o.mute
-    << " scale=" << o.scale
-    << " integerScale=" << o.integerScale << " fullscreen=" << o.fullscreen;
+    << " scale=" << o.scale << " integerScale=" << o.integerScale << " fullscreen=" << o.fullscreen;
   return s.str();
 }
 

@@ -380,14 +380,14 @@ TEST(FitViewport, WholeFactorsWhereTheyFillTheLimitingSideElseTheLargestFit) {
   const Case cases[] = {
       {640, 480, best, {0, 0, 640, 480}},
       {1280, 960, best, {0, 0, 1280, 960}},
-      {1400, 1000, best, {60, 20, 1280, 960}},  // twice fills 96 % of the height
+      {1400, 1000, best, {60, 20, 1280, 960}},   // twice fills 96 % of the height
       {1920, 1080, best, {240, 0, 1440, 1080}},  // twice would fill 89 %: filled instead
       {1920, 1080, whole, {320, 60, 1280, 960}},
       {1000, 700, best, {33, 0, 933, 700}},
       {1000, 700, whole, {180, 110, 640, 480}},
       {1279, 959, best, {0, 0, 1278, 959}},
-      {700, 500, best, {30, 10, 640, 480}},    // a whole factor filling 96 %
-      {1366, 738, best, {191, 0, 984, 738}},   // a laptop's page
+      {700, 500, best, {30, 10, 640, 480}},        // a whole factor filling 96 %
+      {1366, 738, best, {191, 0, 984, 738}},       // a laptop's page
       {3840, 2130, best, {640, 105, 2560, 1920}},  // a 4K page: four times fills 90 %
       {2560, 1440, best, {320, 0, 1920, 1440}},
       {500, 400, best, {0, 12, 500, 375}},
@@ -407,7 +407,7 @@ TEST(FitViewport, WholeFactorsWhereTheyFillTheLimitingSideElseTheLargestFit) {
 
 TEST(OutputToScreen, MapsThroughScaleAndBarsAndClamps) {
   const Viewport twice = FitViewport(1920, 1080, Scaling::kWhole);  // (320, 60) 1280 x 960
-  const Viewport shrunk = FitViewport(320, 480);   // (0, 120) 320 x 240
+  const Viewport shrunk = FitViewport(320, 480);                    // (0, 120) 320 x 240
   struct Case {
     const char* name;
     const Viewport& v;

@@ -118,8 +118,8 @@ TEST(ScaleAxis, AtAFractionalSizeEveryBorderCellIsHitWhereverItsInsideShows) {
   const std::vector<AxisTaps> columns = ScaleAxis(kScreenWidth, v.w);
   const std::vector<AxisTaps> rows = ScaleAxis(kScreenHeight, v.h);
   for (int cell = 1; cell <= 20; ++cell) {
-    for (const auto& [c, r] : {std::pair{cell, 1}, std::pair{cell, 20}, std::pair{1, cell},
-                               std::pair{20, cell}}) {
+    for (const auto& [c, r] :
+         {std::pair{cell, 1}, std::pair{cell, 20}, std::pair{1, cell}, std::pair{20, cell}}) {
       const int left = 180 + 20 * (c - 1);
       const int top = 45 + 20 * (r - 1);
       int hits = 0;

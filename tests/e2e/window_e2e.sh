@@ -383,7 +383,7 @@ play 7 11 normal
 xdotool key Escape
 expect_pixels "KONIEC question shown" 275,210=AAAAAA 355,255=AAAAAA
 expect_title "the title asks the question" \
-  "gomoku20 - you 18,17, computer $TC,$TR - KONIEC (a/Enter=ANO n/Esc=NIE)"
+  "gomoku20 - you 7,11, computer $TC,$TR - KONIEC (a/Enter=ANO n/Esc=NIE)"
 point_at 290 240
 xdotool mousedown 1
 sleep 0.1
