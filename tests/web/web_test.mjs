@@ -11,6 +11,7 @@
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -18,6 +19,7 @@ import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const [siteDir, game, probe, screenshotPath] = process.argv.slice(2);
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 if (!siteDir || !game || !probe) {
   console.error('usage: node web_test.mjs SITE_DIR GAME PROBE [SCREENSHOT.png]');
   process.exit(2);
@@ -443,6 +445,173 @@ async function keyboardGame(browser, origin) {
   return problems;
 }
 
+// ---- Help, announcements, keyboard and screen reader ----------------------------------------
+async function axeClean(page, what) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
+    await page.addScriptTag({ path: axePath });
+  }
+  const violations = await page.evaluate(async () => {
+    const r = await window.axe.run(document, { resultTypes: ['violations'] });
+    return r.violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  });
+  if (violations.length > 0) fail(`axe-core, ${what}: ${violations.join('; ')}`);
+  pass(`axe-core: no violation ${what}`);
+}
+
+async function expectNews(page, what, expected) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const news = await page.$eval('#news', (n) => n.textContent);
+    const live = await page.$eval('#news', (n) => n.getAttribute('aria-live'));
+    if (live !== 'polite') fail('the announcement line is not an aria-live region');
+    if (expected instanceof RegExp ? expected.test(news) : news === expected) {
+      return pass(`${what}: "${news}"`);
+    }
+    if (Date.now() > deadline) fail(`${what}: the announcement line reads "${news}"`);
+    await sleep(50);
+  }
+}
+
+const helpShown = (page) => page.$eval('#helpPanel', (p) => !p.hidden);
+const focusedId = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
+
+// The help in the page's language, with the glossary from glossary.js: every text of the game
+// with its meaning, every control.
+async function expectGlossary(page, lang) {
+  const check = await page.evaluate((lang) => {
+    const g = window.gomoku20Glossary[lang];
+    const help = document.getElementById('helpBody').textContent;
+    const missing = [...g.texts, ...g.controls].flat().filter((t) => !help.includes(t));
+    return { lang: document.documentElement.lang, missing, texts: g.texts.length };
+  }, lang);
+  if (check.lang !== lang) fail(`the page's language is ${check.lang}, not ${lang}`);
+  if (check.texts < 20 || check.missing.length > 0) {
+    fail(`the ${lang} help lacks ${check.missing.join(' | ')}`);
+  }
+  pass(`the help shows the glossary in ${lang} (${check.texts} texts of the game)`);
+}
+
+async function accessGame(browser, origin) {
+  const problems = [];
+  const page = await openPage(browser, `${origin}/?mute`, problems);
+  await expectNews(page, 'the announcement line names the name prompt', /^Typing “Tvoje Meno” — "Your name"/);
+  await axeClean(page, 'at the start');
+
+  // Tab reaches every control in order, each with a visible focus ring; the picture is one of
+  // them and Tab leaves it.
+  const label = await page.$eval('#screen', (c) => [c.getAttribute('role'), c.getAttribute('aria-label')]);
+  if (label[0] !== 'application' || !/help/.test(label[1])) fail(`the canvas is ${label}`);
+  if ((await focusedId(page)) !== 'screen') fail('the picture does not have the keyboard at the start');
+  // The Keyboard button is there on a touch screen only.
+  const expected = ['helpButton', 'sound', 'nomouse', 'keyboard', 'fullscreen', 'language'];
+  if (await page.$eval('#keyboard', (b) => b.hidden)) expected.splice(3, 1);
+  const order = [];
+  for (let i = 0; i <= expected.length; ++i) {
+    await page.keyboard.press('Tab');
+    const [id, ring] = await page.evaluate(() => {
+      const e = document.activeElement;
+      const s = getComputedStyle(e);
+      return [e.id, s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2];
+    });
+    if (!ring && i < expected.length) fail(`${id} has no visible focus ring`);
+    order.push(id);
+  }
+  if (order.slice(0, expected.length).join() !== expected.join() || order.at(-1) === 'language') {
+    fail(`Tab goes ${order.join(', ')}`);
+  }
+  await page.focus('#screen');
+  pass(`Tab reaches ${expected.join(', ')} with a focus ring, and leaves the picture`);
+
+  // ? opens the help over the name prompt; while it is open no key reaches the game.
+  await page.keyboard.press('?');
+  if (!(await helpShown(page))) fail('? does not open the help');
+  await expectGlossary(page, 'en');
+  await axeClean(page, 'with the help open');
+  await page.keyboard.type('zq');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.press('Escape');
+  if (await helpShown(page)) fail('Esc does not close the help');
+  if ((await focusedId(page)) !== 'screen') fail('closing the help does not give the picture the keyboard');
+  await expectScreen(page, 'the keys typed in the help (and its Esc) never reached the game', twin([]));
+  pass('? opens the help, Esc closes it');
+
+  // The Help button opens it, the language switch shows it in Slovak, the button closes it.
+  await page.click('#helpButton');
+  if (!(await helpShown(page))) fail('the Help button does not open the help');
+  if (screenshotPath) await page.screenshot({ path: screenshotPath.replace(/\.png$/, '-help-en.png') });
+  await page.click('#language');
+  await expectGlossary(page, 'sk');
+  if ((await page.$eval('#helpButton', (b) => b.textContent)) !== 'Pomoc') fail('the buttons stay English');
+  if (screenshotPath) await page.screenshot({ path: screenshotPath.replace(/\.png$/, '-help-sk.png') });
+  await page.click('#language');
+  await page.click('#helpButton');
+  if (await helpShown(page)) fail('the Help button does not close the help');
+  pass('the Help button opens and closes the help; the language switch turns it Slovak and back');
+  await page.focus('#screen');
+
+  // Moves, the computer's win with the score, its message, and the quit question, in words.
+  await page.keyboard.type('Jano');
+  await page.keyboard.press('Enter');
+  const board = new Board();
+  for (const row of [1, 3, 5, 7, 9]) {
+    const [tc, tr] = board.play(1, row);
+    await click(page, cellX(1), cellY(row));
+    await pointAt(page, ...OFF_BOARD);
+    if (row === 9) break;  // the computer's fifth O wins
+    await expectPixels(page, `X on 1,${row}, the O on ${tc},${tr}`, oPixels(tc, tr));
+    await expectNews(page, `after the move on 1,${row}`, `You 1,${row} · Computer ${tc},${tr}`);
+  }
+  await expectNews(page, 'the computer\'s win with the score and its message',
+                   /^The computer won, score 0:1 · Message “Nic moc kamo, prehral si\.” — "Not great, mate, you lost\.".* Enter: OK\.$/);
+  await page.keyboard.press('Enter');
+  await expectNews(page, 'the message confirmed, the fresh board', 'The computer won, score 0:1');
+  await page.keyboard.press('Escape');
+  await expectNews(page, 'the quit question', /^The computer won, score 0:1 · Question “KONIEC” — "The end".* a or Enter: ANO \(yes\), n or Esc: NIE \(no\)\.$/);
+  await axeClean(page, 'with the quit question on the screen');
+  await page.keyboard.press('n');
+  await expectNews(page, 'the question answered', 'The computer won, score 0:1');
+
+  // The switch "Play with the keyboard" starts a game without the mouse, as ?nomouse does.
+  await page.focus('#nomouse');
+  await Promise.all([page.waitForNavigation(), page.keyboard.press('Space')]);
+  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+                             { timeout: timeoutMs });
+  if (!new URL(page.url()).searchParams.has('nomouse')) fail(`the switch loads ${page.url()}`);
+  if (!(await page.$eval('#nomouse', (c) => c.checked))) fail('the switch is off in the game without a mouse');
+  await page.keyboard.press('Enter');
+  const [tc, tr] = new Board().play(10, 10);
+  for (const key of ['1', '0', 'Enter', '1', '0', 'Enter']) await page.keyboard.press(key);
+  await expectPixels(page, `the keyboard switch: a typed move on 10,10, the O on ${tc},${tr}`,
+                     [...xPixels(10, 10), ...oPixels(tc, tr)]);
+  await expectNews(page, 'and the line follows', /^You 10,10 · Computer /);
+  await page.close();
+  return problems;
+}
+
+// The page follows the browser's language: Slovak for sk.
+async function slovakBrowser(browser, origin) {
+  const problems = [];
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(navigator, 'languages', { get: () => ['sk-SK', 'sk'] });
+    Object.defineProperty(navigator, 'language', { get: () => 'sk-SK' });
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  await page.goto(`${origin}/?mute`);
+  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+                             { timeout: timeoutMs });
+  await expectNews(page, 'a Slovak browser: the line in Slovak', /^Písanie “Tvoje Meno” — „Tvoje meno“/);
+  await page.keyboard.press('F1');
+  if (!(await helpShown(page))) fail('F1 does not open the help');
+  await expectGlossary(page, 'sk');
+  await page.keyboard.press('F1');
+  if (await helpShown(page)) fail('F1 does not close the help');
+  pass('a Slovak browser gets the Slovak page; F1 opens and closes the help');
+  await context.close();
+  return problems;
+}
+
 // A phone: the picture shrunk to the page's width, moves by taps, the name typed on the
 // virtual keyboard, which types into the page's typing field (text arrives as input
 // events, without key presses).
@@ -498,7 +667,7 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--mute-audio'],
 });
 try {
-  for (const run of [mouseGame, keyboardGame, touchGame]) {
+  for (const run of [mouseGame, keyboardGame, touchGame, accessGame, slovakBrowser]) {
     const problems = await run(browser, origin);
     if (problems.length > 0) fail(`${run.name}: ${problems.join('; ')}`);
     pass(`${run.name}: no console error, no failed request`);
