@@ -2,6 +2,8 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,17 +43,73 @@ inline uint8_t CurrentColour() {
   return static_cast<uint8_t>(gPlatform.colour & 15);
 }
 
-void HorizontalRun(int x1, int x2, int y, uint8_t colour) {
-  if (y < 0 || y >= kScreenHeight) return;
+// Marks the picture changed when a drawing call changed a pixel.
+inline void NoteChanged(bool changed) {
+  if (changed) {
+    gPlatform.dirty = true;
+    gPlatform.pixelsChanged = true;
+  }
+}
+
+// Sets one row's span to colour and says whether any pixel changed. The pixels are compared
+// eight at a time up to the first one that differs; the rest of the span is only written.
+inline bool FillSpan(uint8_t* p, int count, uint8_t colour) {
+  const uint64_t pattern = 0x0101010101010101ull * colour;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    if (word != pattern) break;
+  }
+  while (i < count && p[i] == colour) ++i;
+  if (i == count) return false;
+  for (; i + 8 <= count; i += 8) std::memcpy(p + i, &pattern, sizeof pattern);
+  for (; i < count; ++i) p[i] = colour;
+  return true;
+}
+
+// Copies a span into one row and says whether any pixel changed.
+inline bool CopySpan(uint8_t* p, const uint8_t* from, int count) {
+  if (std::memcmp(p, from, static_cast<std::size_t>(count)) == 0) return false;
+  std::memcpy(p, from, static_cast<std::size_t>(count));
+  return true;
+}
+
+// Sets pixel x of rows y1..y2 (on the screen) to colour and says whether any changed.
+inline bool FillColumn(int x, int y1, int y2, uint8_t colour) {
+  uint8_t differ = 0;
+  for (int y = y1; y <= y2; ++y) {
+    uint8_t& p = gPlatform.frame[y][x];
+    differ |= static_cast<uint8_t>(p ^ colour);
+    p = colour;
+  }
+  return differ != 0;
+}
+
+// Fills x1..x2 of rows y1..y2 (corners in any order, clipped to the screen).
+void FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
   x1 = std::max(x1, 0);
   x2 = std::min(x2, kScreenWidth - 1);
-  for (int x = x1; x <= x2; ++x) Plot(x, y, colour);
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, kScreenHeight - 1);
+  if (x1 > x2) return;
+  bool changed = false;
+  if (x1 == x2) {
+    changed = FillColumn(x1, y1, y2, colour);
+  } else {
+    for (int y = y1; y <= y2; ++y) {
+      changed |= FillSpan(&gPlatform.frame[y][x1], x2 - x1 + 1, colour);
+    }
+  }
+  NoteChanged(changed);
 }
 
 void DrawLine(int x1, int y1, int x2, int y2, uint8_t colour) {
-  if (y1 == y2) {
-    HorizontalRun(x1, x2, y1, colour);
+  // Rows and columns are spans, filled as rectangles one pixel wide.
+  if (y1 == y2 || x1 == x2) {
+    FillRect(x1, y1, x2, y2, colour);
     return;
   }
   // Bresenham; both end points drawn, every pixel clipped to the screen.
@@ -73,6 +131,23 @@ void DrawLine(int x1, int y1, int x2, int y2, uint8_t colour) {
     }
   }
 }
+
+// For each row of a glyph (bit 7 the leftmost pixel) the byte mask of its eight pixels, as they
+// lie in memory: byte k (the k-th pixel from the left) is 0xFF when its bit is set.
+constexpr std::array<uint64_t, 256> GlyphRowMasks() {
+  std::array<uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    uint64_t mask = 0;
+    for (int col = 0; col < 8; ++col) {
+      if (bits & (0x80 >> col))
+        mask |= uint64_t{0xFF} << (std::endian::native == std::endian::little ? 8 * col
+                                                                              : 8 * (7 - col));
+    }
+    masks[static_cast<std::size_t>(bits)] = mask;
+  }
+  return masks;
+}
+constexpr std::array<uint64_t, 256> kGlyphRowMask = GlyphRowMasks();
 
 struct ImageHeader {
   uint16_t width;
@@ -139,10 +214,30 @@ void Line(int x1, int y1, int x2, int y2) {
 void Rectangle(int x1, int y1, int x2, int y2) {
   RequireGraphics();
   const uint8_t c = CurrentColour();
-  DrawLine(x1, y1, x2, y1, c);
-  DrawLine(x2, y1, x2, y2, c);
-  DrawLine(x2, y2, x1, y2, c);
-  DrawLine(x1, y2, x1, y1, c);
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  FillRect(x1, y1, x2, y1, c);
+  FillRect(x1, y2, x2, y2, c);
+  // The two sides row by row between the top and the bottom: both pixels of a row lie close
+  // together, where two separate columns would walk down the screen twice.
+  const int top = std::max(y1 + 1, 0);
+  const int bottom = std::min(y2 - 1, kScreenHeight - 1);
+  bool changed = false;
+  if (x1 >= 0 && x2 < kScreenWidth) {
+    uint8_t differ = 0;
+    for (int y = top; y <= bottom; ++y) {
+      uint8_t* row = gPlatform.frame[y];
+      differ |= static_cast<uint8_t>((row[x1] ^ c) | (row[x2] ^ c));
+      row[x1] = c;
+      row[x2] = c;
+    }
+    changed = differ != 0;
+  } else {
+    // Partly off the screen: each side that is on it as a column.
+    if (x1 >= 0 && x1 < kScreenWidth) changed |= FillColumn(x1, top, bottom, c);
+    if (x2 >= 0 && x2 < kScreenWidth) changed |= FillColumn(x2, top, bottom, c);
+  }
+  NoteChanged(changed);
 }
 
 void Circle(int cx, int cy, int radius) {
@@ -183,10 +278,7 @@ void Bar(int x1, int y1, int x2, int y2) {
   RequireGraphics();
   // Only the solid pattern is used; the empty pattern fills with the background.
   const uint8_t c = gPlatform.fillPattern == 0 ? 0 : static_cast<uint8_t>(gPlatform.fillColour);
-  if (y1 > y2) std::swap(y1, y2);
-  y1 = std::max(y1, 0);
-  y2 = std::min(y2, kScreenHeight - 1);
-  for (int y = y1; y <= y2; ++y) HorizontalRun(x1, x2, y, c);
+  FillRect(x1, y1, x2, y2, c);
 }
 
 void SetTextJustify(int horizontal, int vertical) {
@@ -205,10 +297,28 @@ void OutTextXY(int x, int y, std::string_view text) {
   if (gPlatform.justifyV == kVCenterText) top = y - 4;
   if (gPlatform.justifyV == kBottomText) top = y - 7;
   const uint8_t c = CurrentColour();
+  const bool rowsInside = top >= 0 && top + 8 <= kScreenHeight;
+  const uint64_t pattern = 0x0101010101010101ull * c;
+  bool changed = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(text[i])];
     const int gx = left + 8 * static_cast<int>(i);
     if (gx > kScreenWidth || gx + 8 < 0) continue;
+    if (rowsInside && gx >= 0 && gx + 8 <= kScreenWidth) {
+      // The whole glyph is on the screen: each of its rows is one eight-pixel word, merged
+      // through the row's mask.
+      for (int row = 0; row < 8; ++row) {
+        const uint64_t mask = kGlyphRowMask[glyph[row]];
+        if (mask == 0) continue;
+        uint8_t* p = &gPlatform.frame[top + row][gx];
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const uint64_t merged = (word & ~mask) | (pattern & mask);
+        changed |= merged != word;
+        std::memcpy(p, &merged, sizeof merged);
+      }
+      continue;
+    }
     for (int row = 0; row < 8; ++row) {
       const uint8_t bits = glyph[row];
       if (bits == 0) continue;
@@ -217,6 +327,7 @@ void OutTextXY(int x, int y, std::string_view text) {
       }
     }
   }
+  NoteChanged(changed);
 }
 
 uint32_t ImageSize(int x1, int y1, int x2, int y2) {
@@ -234,11 +345,18 @@ void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
   auto* bytes = static_cast<uint8_t*>(buffer);
   std::memcpy(bytes, &header, sizeof header);
   uint8_t* out = bytes + sizeof header;
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      const bool inside = x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
-      *out++ = inside ? gPlatform.frame[y][x] : 0;
+  const int width = x2 - x1 + 1;
+  // Each row: what lies off the screen reads as 0, the rest is copied as one span.
+  const int left = std::clamp(x1, 0, kScreenWidth), right = std::clamp(x2 + 1, 0, kScreenWidth);
+  for (int y = y1; y <= y2; ++y, out += width) {
+    if (y < 0 || y >= kScreenHeight || left >= right) {
+      std::memset(out, 0, static_cast<std::size_t>(width));
+      continue;
     }
+    std::memset(out, 0, static_cast<std::size_t>(left - x1));
+    std::memcpy(out + (left - x1), &gPlatform.frame[y][left],
+                static_cast<std::size_t>(right - left));
+    std::memset(out + (right - x1), 0, static_cast<std::size_t>(x2 + 1 - right));
   }
 }
 
@@ -248,6 +366,19 @@ void PutImage(int x, int y, const void* buffer, int mode) {
   ImageHeader header;
   std::memcpy(&header, bytes, sizeof header);
   const uint8_t* in = bytes + sizeof header;
+  if (mode == kCopyPut) {
+    // Copied row by row, each row's part on the screen as one span.
+    const int left = std::clamp(x, 0, kScreenWidth);
+    const int right = std::clamp(x + header.width, 0, kScreenWidth);
+    bool changed = false;
+    for (int row = 0; row < header.height; ++row, in += header.width) {
+      const int py = y + row;
+      if (py < 0 || py >= kScreenHeight || left >= right) continue;
+      changed |= CopySpan(&gPlatform.frame[py][left], in + (left - x), right - left);
+    }
+    NoteChanged(changed);
+    return;
+  }
   for (int row = 0; row < header.height; ++row) {
     for (int col = 0; col < header.width; ++col) {
       const uint8_t src = *in++;

@@ -131,6 +131,66 @@ TEST_F(Graphics, SavedImagesComeBackBitExact) {
   }
 }
 
+// The pacer takes a pixel that changed value as a sign that the game is busy, so a call
+// that redraws what is already there must not count as a change.
+TEST_F(Graphics, OnlyADrawingThatChangesAPixelCountsAsAChange) {
+  std::vector<uint8_t> block(ImageSize(0, 0, 9, 9));
+  GetImage(0, 0, 9, 9, block.data());
+  for (auto& p : block) p = 13;
+  struct Case {
+    const char* name;
+    void (*draw)(const uint8_t* block);
+  } cases[] = {
+      {"bar", [](const uint8_t*) { Bar(-5, 300, 700, 310); }},
+      {"row", [](const uint8_t*) { Line(3, 200, 630, 200); }},
+      {"column", [](const uint8_t*) { Line(40, -3, 40, 478); }},
+      {"slope", [](const uint8_t*) { Line(50, 50, 90, 70); }},
+      {"rectangle", [](const uint8_t*) { Rectangle(-5, -5, 645, 100); }},
+      {"text", [](const uint8_t*) { OutTextXY(-4, 120, "Ahoj"); }},
+      {"image", [](const uint8_t* b) { PutImage(635, 476, b, kCopyPut); }},
+  };
+  SetColor(12);
+  SetFillStyle(kSolidFill, 12);
+  for (const Case& c : cases) {
+    gPlatform.pixelsChanged = gPlatform.dirty = false;
+    c.draw(block.data());
+    EXPECT_TRUE(gPlatform.pixelsChanged && gPlatform.dirty) << c.name;
+    gPlatform.pixelsChanged = gPlatform.dirty = false;
+    c.draw(block.data());
+    EXPECT_FALSE(gPlatform.pixelsChanged || gPlatform.dirty) << c.name << ", drawn again";
+  }
+}
+
+TEST_F(Graphics, ShapesAndImagesReachingOffTheScreenKeepOnlyWhatIsOnIt) {
+  SetColor(6);
+  Rectangle(-5, -5, 10, 10);  // the right side and the bottom are on the screen
+  EXPECT_EQ(CountColour(6), 21);
+  EXPECT_EQ(Px(10, 0), 6);
+  EXPECT_EQ(Px(0, 10), 6);
+  SetColor(14);
+  OutTextXY(636, 300, "\xDB");  // a full block, half of it past the right edge
+  EXPECT_EQ(CountColour(14), 32);
+
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) gPlatform.frame[y][x] = static_cast<uint8_t>(1 + (x + y) % 15);
+  std::vector<uint8_t> block(ImageSize(-3, -2, 4, 5));
+  GetImage(-3, -2, 4, 5, block.data());
+  const uint8_t* pixels = block.data() + block.size() - 8 * 8;
+  for (int y = -2; y <= 5; ++y)
+    for (int x = -3; x <= 4; ++x) {
+      const int expected = x < 0 || y < 0 ? 0 : gPlatform.frame[y][x];
+      EXPECT_EQ(pixels[(y + 2) * 8 + x + 3], expected) << x << "," << y;
+    }
+  std::vector<uint8_t> before(&gPlatform.frame[0][0], &gPlatform.frame[0][0] + 640 * 480);
+  PutImage(636, 476, block.data(), kCopyPut);  // four columns and four rows land on the screen
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const bool put = x >= 636 && y >= 476;
+      const int expected = put ? pixels[(y - 476) * 8 + x - 636] : before[y * 640 + x];
+      ASSERT_EQ(Px(x, y), expected) << x << "," << y;
+    }
+}
+
 TEST_F(Graphics, HeapCountsBlocks) {
   void* a = HeapAlloc(100);
   void* b = HeapAlloc(4);
