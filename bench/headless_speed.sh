@@ -49,4 +49,11 @@ for ((i = 1; i <= $#; i++)); do
       printf "%-40s %10.0f %10.0f-%-11.0f %12d %12d\n", name, lines / med, lines / t[NR], lines / t[1], short, m
     }'
 done
+# Each program against the first, round by round: the median of the rounds' ratios.
+for ((i = 2; i <= $#; i++)); do
+  paste -d' ' "$WORK/times.1" "$WORK/times.$i" | awk '{ print $1 / $3 }' | sort -n |
+    awk -v a="${1}" -v b="${!i}" '{ r[NR] = $1 }
+      END { printf "lines a second, %s / %s: %.2f (rounds %.2f-%.2f)\n", b, a,
+            NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2, r[1], r[NR] }'
+done
 echo "($lines lines a run, $ROUNDS rounds)"
