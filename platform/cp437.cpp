@@ -44,6 +44,27 @@ constexpr Alias kAliases[] = {
     {0x2211, 0xE4},  // n-ary sum: Sigma
 };
 
+// Letters of Slovak (and Czech) that 437 lacks, typed as the nearest letter it has: the letter
+// without its caron, acute or ring. Accented letters that 437 has (á, é, ä, ô, ...) stay.
+constexpr Alias kFolded[] = {
+    {0x0160, 'S'}, {0x0161, 's'},  // Š š
+    {0x010C, 'C'}, {0x010D, 'c'},  // Č č
+    {0x017D, 'Z'}, {0x017E, 'z'},  // Ž ž
+    {0x013D, 'L'}, {0x013E, 'l'},  // Ľ ľ
+    {0x0164, 'T'}, {0x0165, 't'},  // Ť ť
+    {0x0147, 'N'}, {0x0148, 'n'},  // Ň ň
+    {0x010E, 'D'}, {0x010F, 'd'},  // Ď ď
+    {0x0154, 'R'}, {0x0155, 'r'},  // Ŕ ŕ
+    {0x0139, 'L'}, {0x013A, 'l'},  // Ĺ ĺ
+    {0x00DD, 'Y'}, {0x00FD, 'y'},  // Ý ý
+    {0x00C1, 'A'}, {0x00CD, 'I'},  // Á Í (437 has á í)
+    {0x00D3, 'O'}, {0x00DA, 'U'},  // Ó Ú (437 has ó ú)
+    {0x00D4, 'O'},                 // Ô (437 has ô)
+    {0x0158, 'R'}, {0x0159, 'r'},  // Ř ř
+    {0x011A, 'E'}, {0x011B, 'e'},  // Ě ě
+    {0x016E, 'U'}, {0x016F, 'u'},  // Ů ů
+};
+
 // One code point from the front of s; -1 and one byte consumed when malformed.
 char32_t DecodeUtf8(std::string_view s, size_t& i) {
   const auto lead = static_cast<unsigned char>(s[i++]);
@@ -100,7 +121,10 @@ int Utf8ToCp437(std::string_view utf8, uint8_t* out) {
   while (i < utf8.size()) {
     const char32_t c = DecodeUtf8(utf8, i);
     if (c == static_cast<char32_t>(-1)) continue;
-    const int b = UnicodeToCp437(c);
+    int b = UnicodeToCp437(c);
+    for (const Alias& f : kFolded) {
+      if (b < 0 && f.c == c) b = f.b;
+    }
     if (b < 32 || b == 127) continue;
     out[n++] = static_cast<uint8_t>(b);
   }

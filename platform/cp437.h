@@ -15,7 +15,8 @@ int UnicodeToCp437(char32_t c);
 char32_t Cp437ToUnicode(uint8_t b);
 
 // Typed text (UTF-8) as 437 bytes, written to out (room for utf8.size()
-// bytes is always enough). Characters 437 lacks, malformed sequences and
-// anything that would read as a control key (bytes below 32 and 127) are
-// dropped. Returns the number of bytes written.
+// bytes is always enough). Slovak and Czech letters that 437 lacks are typed
+// as the letter without its accent (Š as S, ľ as l); other characters 437
+// lacks, malformed sequences and anything that would read as a control key
+// (bytes below 32 and 127) are dropped. Returns the number of bytes written.
 int Utf8ToCp437(std::string_view utf8, uint8_t* out);

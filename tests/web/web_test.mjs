@@ -549,9 +549,14 @@ async function accessGame(browser, origin) {
   pass('the Help button opens and closes the help; the language switch turns it Slovak and back');
   await page.focus('#screen');
 
-  // Moves, the computer's win with the score, its message, and the quit question, in words.
-  await page.keyboard.type('Jano');
+  // A Slovak name keeps its letters: those 437 lacks lose their accent, as in the headless twin.
+  await page.evaluate(() => {
+    for (const key of 'Ľuboš') window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+  });
   await page.keyboard.press('Enter');
+  await expectScreen(page, 'the name Ľuboš is typed as Lubos', twin(['type Lubos', 'key Enter']));
+
+  // Moves, the computer's win with the score, its message, and the quit question, in words.
   const board = new Board();
   for (const row of [1, 3, 5, 7, 9]) {
     const [tc, tr] = board.play(1, row);
