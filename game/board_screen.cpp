@@ -24,7 +24,7 @@ void DrawScreenFrame() {
 }  // namespace
 
 void DrawBoardScreen(int16_t x, int16_t y) {
-  InitGraph(kVga, kVgaHi, "");
+  InitGraph();
   MouseReset();
   if (gMouse.present) MouseSetPointer(1, 1, kArrowPointer);
   DrawScreenFrame();

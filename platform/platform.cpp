@@ -11,7 +11,6 @@
 
 #include "platform/backend.h"
 #include "platform/font8x8.h"
-#include "platform/headless.h"
 
 PlatformState gPlatform;
 
@@ -180,7 +179,7 @@ void ResetPlatformState() {
 
 // ---- Graphics ---------------------------------------------------------------
 
-void InitGraph(int /*driver*/, int /*mode*/, std::string_view /*driverPath*/) {
+void InitGraph() {
   std::string error;
   if (!CurrentBackend().OpenScreen(error)) {
     gPlatform.graphicsOpen = false;
@@ -360,7 +359,7 @@ void GetImage(int x1, int y1, int x2, int y2, void* buffer) {
   }
 }
 
-void PutImage(int x, int y, const void* buffer, int mode) {
+void PutImage(int x, int y, const void* buffer) {
   RequireGraphics();
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   ImageHeader header;
@@ -384,25 +383,7 @@ void PutImage(int x, int y, const void* buffer, int mode) {
       const uint8_t src = *in++;
       const int px = x + col, py = y + row;
       if (px < 0 || py < 0 || px >= kScreenWidth || py >= kScreenHeight) continue;
-      const uint8_t dst = gPlatform.frame[py][px];
-      uint8_t v = src;
-      switch (mode) {
-        case 1:
-          v = dst ^ src;
-          break;
-        case 2:
-          v = dst | src;
-          break;
-        case 3:
-          v = dst & src;
-          break;
-        case 4:
-          v = static_cast<uint8_t>(~src & 15);
-          break;
-        default:
-          break;
-      }
-      Plot(px, py, v);
+      Plot(px, py, src);
     }
   }
 }

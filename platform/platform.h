@@ -28,10 +28,6 @@ inline constexpr int kVCenterText = 1;
 inline constexpr int kBottomText = 0;
 
 inline constexpr int kSolidFill = 1;
-inline constexpr int kCopyPut = 0;
-
-inline constexpr int kVga = 9;
-inline constexpr int kVgaHi = 2;
 
 // The 16 colours of the palette by name; the value is the palette index.
 inline constexpr uint8_t kBlack = 0;
@@ -61,7 +57,7 @@ inline constexpr uint32_t kPalette[16] = {
 // drawing colour (15), the fill (solid, 15) and the justification (left, top).
 // Its result is never looked at; when no screen could be opened, every later
 // drawing call prints a "Graphics not initialized" error and ends the program.
-void InitGraph(int driver, int mode, std::string_view driverPath);
+void InitGraph();
 void SetColor(int colour);
 void Line(int x1, int y1, int x2, int y2);
 void Rectangle(int x1, int y1, int x2, int y2);
@@ -73,7 +69,8 @@ void OutTextXY(int x, int y, std::string_view text);
 // Size in bytes of a saved image of the rectangle (x1, y1)-(x2, y2).
 uint32_t ImageSize(int x1, int y1, int x2, int y2);
 void GetImage(int x1, int y1, int x2, int y2, void* buffer);
-void PutImage(int x, int y, const void* buffer, int mode);
+// Puts a saved image back with its top-left corner at (x, y), pixel for pixel.
+void PutImage(int x, int y, const void* buffer);
 
 // ---- Keyboard -------------------------------------------------------------
 // Keys arrive as single bytes of code page 437; an extended key is 0 followed

@@ -14,7 +14,7 @@ class Mouse : public ::testing::Test {
     ResetPlatformState();
     ResetMouseState();
     SetBackend(&backend_);
-    InitGraph(kVga, kVgaHi, "");
+    InitGraph();
     MouseReset();
     MouseSetPointer(1, 1, kArrowPointer);
   }

@@ -18,7 +18,7 @@ class Compose : public ::testing::Test {
   void SetUp() override {
     ResetPlatformState();
     SetBackend(&backend_);
-    InitGraph(kVga, kVgaHi, "");
+    InitGraph();
     SetFillStyle(kSolidFill, 7);
     Bar(0, 0, 639, 479);
     SetPointerOverlay(true, kArrowPointer.words, 1, 1);

@@ -19,7 +19,7 @@ class Graphics : public ::testing::Test {
   void SetUp() override {
     ResetPlatformState();
     SetBackend(&backend_);
-    InitGraph(kVga, kVgaHi, "");
+    InitGraph();
   }
   void TearDown() override { SetBackend(nullptr); }
   FakeBackend backend_;
@@ -37,7 +37,7 @@ TEST_F(Graphics, InitGraphClearsAndResetsTheDrawingState) {
   SetFillStyle(kSolidFill, 4);
   Bar(0, 0, 639, 479);
   SetTextJustify(kCenterText, kVCenterText);
-  InitGraph(kVga, kVgaHi, "");
+  InitGraph();
   EXPECT_EQ(CountColour(0), 640 * 480);
   EXPECT_EQ(gPlatform.colour, 15);
   EXPECT_EQ(gPlatform.justifyH, kLeftText);
@@ -92,7 +92,7 @@ TEST_F(Graphics, TextJustification) {
       {kLeftText, kTopText, 100, 100},
   };
   for (const Case& c : cases) {
-    InitGraph(kVga, kVgaHi, "");
+    InitGraph();
     SetColor(15);
     SetTextJustify(c.horizontal, c.vertical);
     OutTextXY(100, 100, "\xDB\xDB");  // two full blocks: a 16 x 8 rectangle
@@ -126,7 +126,7 @@ TEST_F(Graphics, SavedImagesComeBackBitExact) {
     GetImage(r.x1, r.y1, r.x2, r.y2, block.data());
     SetFillStyle(kSolidFill, 1);
     Bar(r.x1, r.y1, r.x2, r.y2);
-    PutImage(r.x1, r.y1, block.data(), kCopyPut);
+    PutImage(r.x1, r.y1, block.data());
     EXPECT_EQ(std::memcmp(before.data(), gPlatform.frame, before.size()), 0) << r.x1 << "," << r.y1;
   }
 }
@@ -221,7 +221,7 @@ TEST(GraphicsDeath, NoBackendIsALoudFailure) {
       {
         ResetPlatformState();
         SetBackend(nullptr);
-        InitGraph(kVga, kVgaHi, "");
+        InitGraph();
       },
       "SetBackend was not called");
 }
@@ -249,7 +249,7 @@ TEST(GraphicsDeath, DrawingWithoutAScreenEndsWith1) {
         static NoScreen backend;
         ResetPlatformState();
         SetBackend(&backend);
-        InitGraph(kVga, kVgaHi, "");
+        InitGraph();
         SetColor(7);
       },
       ::testing::ExitedWithCode(1), "BGI Error: Graphics not initialized \\(use InitGraph\\)");

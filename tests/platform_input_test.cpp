@@ -459,7 +459,7 @@ TEST(HeadlessDeath, ABadLineFromTheMoreHookEndsWithExitCode2) {
         };
         ResetPlatformState();
         SetBackend(MakeHeadlessBackend(options));
-        InitGraph(kVga, kVgaHi, "");
+        InitGraph();
         while (true) KeyWaiting();
       },
       ::testing::ExitedWithCode(2), "generated: more script:1: mouse 700 1 is off the screen");

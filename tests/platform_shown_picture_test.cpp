@@ -29,7 +29,7 @@ class ShownPictureTest : public testing::Test {
   void SetUp() override {
     ResetPlatformState();
     SetBackend(&fake);
-    InitGraph(kVga, kVgaHi, "");
+    InitGraph();
     SetPointerOverlay(false, kArrowPointer.words, 1, 1);
     shown->Update(false, 0, 0);  // the black screen is on the window
   }

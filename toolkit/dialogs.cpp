@@ -45,7 +45,7 @@ SavedRect SaveRect(int x, int y, int width, int height) {
 }
 
 void RestoreRect(int x, int y, const SavedRect& saved) {
-  PutImage(x, y, saved.block, kCopyPut);
+  PutImage(x, y, saved.block);
   HeapFree(saved.block, saved.size);
 }
 

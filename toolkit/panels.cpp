@@ -169,7 +169,7 @@ void HidePanel(uint8_t panel) {
   Panel& work = gPanels.workPanel;
   work.shown = false;
   if (work.hasBackground) {
-    PutImage(work.x, work.y, work.savedImage, kCopyPut);
+    PutImage(work.x, work.y, work.savedImage);
     HeapFree(work.savedImage, work.savedSize);
     work.savedImage = nullptr;
     work.savedSize = 0;

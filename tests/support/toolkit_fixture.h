@@ -23,7 +23,7 @@ class ToolkitTest : public ::testing::Test {
     ResetPlatformState();
     ResetMouseState();
     SetBackend(&fake);
-    InitGraph(kVga, kVgaHi, "");
+    InitGraph();
     gMouse.hiddenSteps = 0;                   // visible, as in the main loop
     SetTextJustify(kLeftText, kVCenterText);  // as every toolkit operation leaves it
     for (int y = 0; y < kScreenHeight; ++y) {
