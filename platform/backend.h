@@ -65,9 +65,11 @@ struct PlatformState {
   std::size_t heapLimit;
   bool soundOn;
   unsigned soundFrequency;
+  uint64_t keysDropped;           // key bytes the window or the page had no room for
+  const uint64_t* headlessClock;  // the headless backend's virtual time, while there is one
 };
 
 extern PlatformState gPlatform;
 
-// Back to the state at program start (the screen closed, nothing allocated).
+// Back to the state at program start (the screen closed, nothing allocated, no backend).
 void ResetPlatformState();

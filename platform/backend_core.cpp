@@ -3,14 +3,8 @@
 
 #include <algorithm>
 
-namespace {
-
-uint64_t gKeysDropped = 0;
-
-}  // namespace
-
 uint64_t KeysDropped() {
-  return gKeysDropped;
+  return gPlatform.keysDropped;
 }
 
 BackendCore::BackendCore(bool noMouse) : noMouse_(noMouse) {
@@ -92,7 +86,7 @@ void BackendCore::Delay(unsigned milliseconds) {
 
 void BackendCore::QueueKeys(const uint8_t* bytes, int count) {
   if (!keys_.Push(bytes, count)) {
-    gKeysDropped += static_cast<uint64_t>(count);
+    gPlatform.keysDropped += static_cast<uint64_t>(count);
     return;
   }
   if (count > 0) ++inputEvents_;

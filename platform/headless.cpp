@@ -417,8 +417,6 @@ struct Headless final : Backend {
   }
 };
 
-Headless* gHeadless = nullptr;
-
 }  // namespace
 
 Backend* MakeHeadlessBackend(const HeadlessOptions& options) {
@@ -453,10 +451,10 @@ Backend* MakeHeadlessBackend(const HeadlessOptions& options) {
                  std::strerror(errno));
     return nullptr;
   }
-  gHeadless = instance.get();
+  gPlatform.headlessClock = &instance->now;
   return instance.get();
 }
 
 uint64_t HeadlessTimeMicros() {
-  return gHeadless != nullptr ? gHeadless->now : 0;
+  return gPlatform.headlessClock != nullptr ? *gPlatform.headlessClock : 0;
 }

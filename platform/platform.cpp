@@ -174,6 +174,7 @@ Backend& CurrentBackend() {
 
 void ResetPlatformState() {
   std::memset(&gPlatform, 0, sizeof gPlatform);
+  gBackend = nullptr;
   gReportedScreenError = false;
 }
 

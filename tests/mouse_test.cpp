@@ -5,14 +5,14 @@
 
 #include "platform/backend.h"
 #include "support/fake_backend.h"
+#include "support/reset.h"
 
 namespace {
 
 class Mouse : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPlatformState();
-    ResetMouseState();
+    ResetAllState();
     SetBackend(&backend_);
     InitGraph();
     MouseReset();

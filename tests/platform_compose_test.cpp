@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "support/fake_backend.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ namespace {
 class Compose : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPlatformState();
+    ResetAllState();
     SetBackend(&backend_);
     InitGraph();
     SetFillStyle(kSolidFill, 7);

@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "support/fake_backend.h"
+#include "support/reset.h"
 
 // A block the heap-exhaustion test keeps reachable to the end (external, so
 // that the store is not optimised away and the leak checker sees it).
@@ -17,7 +18,7 @@ namespace {
 class Graphics : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPlatformState();
+    ResetAllState();
     SetBackend(&backend_);
     InitGraph();
   }
@@ -203,7 +204,7 @@ TEST_F(Graphics, HeapCountsBlocks) {
 TEST(GraphicsDeath, HeapExhaustionEndsWith203) {
   EXPECT_EXIT(
       {
-        ResetPlatformState();
+        ResetAllState();
         static FakeBackend backend;
         backend.exitOnEnd = true;
         SetBackend(&backend);
@@ -219,7 +220,7 @@ TEST(GraphicsDeath, HeapExhaustionEndsWith203) {
 TEST(GraphicsDeath, NoBackendIsALoudFailure) {
   EXPECT_DEATH(
       {
-        ResetPlatformState();
+        ResetAllState();
         SetBackend(nullptr);
         InitGraph();
       },
@@ -247,7 +248,7 @@ TEST(GraphicsDeath, DrawingWithoutAScreenEndsWith1) {
   EXPECT_EXIT(
       {
         static NoScreen backend;
-        ResetPlatformState();
+        ResetAllState();
         SetBackend(&backend);
         InitGraph();
         SetColor(7);

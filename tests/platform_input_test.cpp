@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/pointer_input.h"
 #include "platform/viewport.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -457,7 +458,7 @@ TEST(HeadlessDeath, ABadLineFromTheMoreHookEndsWithExitCode2) {
           text = "mouse 700 1\n";
           return true;
         };
-        ResetPlatformState();
+        ResetAllState();
         SetBackend(MakeHeadlessBackend(options));
         InitGraph();
         while (true) KeyWaiting();

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/shown_picture.h"
 #include "support/fake_backend.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void ExpectArea(const ScreenArea& a, const Rect& want) {
 class ShownPictureTest : public testing::Test {
  protected:
   void SetUp() override {
-    ResetPlatformState();
+    ResetAllState();
     SetBackend(&fake);
     InitGraph();
     SetPointerOverlay(false, kArrowPointer.words, 1, 1);

@@ -15,6 +15,7 @@
 #include "cpu/board_text.h"
 #include "cpu/choice.h"
 #include "cpu/runs.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TEST(Probe, AgreesWithTheLibrary) {
     const std::string input = BoardAsText(board) + "last " + std::to_string(last.column) + " " +
                               std::to_string(last.row) + "\r\n";
     const ToolRun run = RunTool("gomoku20-probe", input);
-    ResetCpuState();
+    ResetAllState();
     Board copy = board;
     const TurnResult res = PlayComputerTurn(copy, last, gCpu);
     EXPECT_EQ(run.exitCode, 0);
@@ -374,7 +375,7 @@ TEST(Brain, PlaysTheGamesComputer) {
   std::mt19937 rng(11);
   for (int game = 0; game < 10; ++game) {
     Board board{};
-    ResetCpuState();
+    ResetAllState();
     std::string input = "START 20\n";
     std::vector<std::string> want = {"OK"};
     for (int move = 0; move < 60; ++move) {

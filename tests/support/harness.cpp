@@ -11,14 +11,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "cpu/runs.h"
 #include "game/main_loop.h"
 #include "mouse/mouse.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/child_process.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/panels.h"
+#include "support/reset.h"
 
 namespace {
 
@@ -99,12 +97,7 @@ PlayResult Play(std::string_view script, PlayOptions options) {
   if (pid == 0) {
     close(fds[0]);
     gPipe = fds[1];
-    ResetPlatformState();
-    ResetMouseState();
-    ResetPanelState();
-    ResetDialogState();
-    ResetCpuState();
-    ResetGameState();
+    ResetAllState();
     HeadlessOptions h;
     h.scriptText = std::string(script);
     h.scriptName = "test script";

@@ -12,16 +12,14 @@
 #include "mouse/mouse.h"
 #include "platform/backend.h"
 #include "support/fake_backend.h"
+#include "support/reset.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/panels.h"
 
 class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetPanelState();
-    ResetDialogState();
-    ResetPlatformState();
-    ResetMouseState();
+    ResetAllState();
     SetBackend(&fake);
     InitGraph();
     gMouse.hiddenSteps = 0;                   // visible, as in the main loop
@@ -32,10 +30,7 @@ class ToolkitTest : public ::testing::Test {
       }
     }
   }
-  void TearDown() override {
-    ResetPanelState();
-    SetBackend(nullptr);
-  }
+  void TearDown() override { ResetAllState(); }
 
   std::vector<uint8_t> Frame() const {
     const auto* p = &gPlatform.frame[0][0];

@@ -14,15 +14,12 @@
 #include <memory>
 #include <vector>
 
-#include "cpu/choice.h"
 #include "game/main_loop.h"
-#include "mouse/mouse.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "support/child_process.h"
 #include "support/monkey/internal.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/panels.h"
+#include "support/reset.h"
 
 namespace monkey {
 namespace {
@@ -131,12 +128,7 @@ struct Watchdog final : Backend {
 
 [[noreturn]] void ChildMain(const MonkeyOptions* generate, std::string_view script,
                             const char* scriptPath, bool noMouse, int events) {
-  ResetPlatformState();
-  ResetMouseState();
-  ResetPanelState();
-  ResetDialogState();
-  ResetCpuState();
-  ResetGameState();
+  ResetAllState();
   static auto check = std::make_unique<Checker>();
   gCheck = check.get();
   gCheck->noMouse = noMouse;
