@@ -11,18 +11,12 @@ PanelState gPanels;
 
 namespace {
 
-// Every operation works on the working copies: load, change, store back.
-void LoadPanel(uint8_t p) {
-  gPanels.workPanel = *gPanels.panels[p];
+// The records on the heap, changed where they live.
+Panel& PanelRecord(uint8_t p) {
+  return *gPanels.panels[p];
 }
-void StorePanel(uint8_t p) {
-  *gPanels.panels[p] = gPanels.workPanel;
-}
-void LoadButton(uint8_t b) {
-  gPanels.workButton = *gPanels.workPanel.buttons[b];
-}
-void StoreButton(uint8_t b) {
-  *gPanels.workPanel.buttons[b] = gPanels.workButton;
+PanelButton& ButtonRecord(uint8_t p, uint8_t b) {
+  return *gPanels.panels[p]->buttons[b];
 }
 
 std::string_view CutCaption(std::string_view caption) {
@@ -64,8 +58,7 @@ void DefinePanel(uint8_t buttonCount, uint16_t x, uint16_t y, uint16_t width, ui
   auto* record = static_cast<Panel*>(HeapAlloc(sizeof(Panel)));
   std::memset(record, 0, sizeof(Panel));
   gPanels.panels[n] = record;
-  Panel& work = gPanels.workPanel;
-  std::memset(&work, 0, sizeof work);
+  Panel& work = *record;
   work.buttonCount = buttonCount;
   work.x = x;
   work.y = y;
@@ -75,18 +68,18 @@ void DefinePanel(uint8_t buttonCount, uint16_t x, uint16_t y, uint16_t width, ui
   work.sunken = sunken;
   work.shown = false;
   work.hasBackground = faceColour != 0;
-  StorePanel(n);
 }
 
 void DefineButton(int16_t panel, int16_t button, const ButtonSpec& spec) {
   const auto p = static_cast<uint8_t>(panel);
-  LoadPanel(p);
-  if (button < 1 || button > gPanels.workPanel.buttonCount) return;
+  Panel& pn = PanelRecord(p);
+  if (button < 1 || button > pn.buttonCount) return;
   const auto b = static_cast<uint8_t>(button);
   // A button defined again replaces its old record.
-  HeapFree(gPanels.workPanel.buttons[b], sizeof(PanelButton));
-  gPanels.workPanel.buttons[b] = static_cast<PanelButton*>(HeapAlloc(sizeof(PanelButton)));
-  PanelButton& work = gPanels.workButton;
+  HeapFree(pn.buttons[b], sizeof(PanelButton));
+  pn.buttons[b] = static_cast<PanelButton*>(HeapAlloc(sizeof(PanelButton)));
+  PanelButton& work = *pn.buttons[b];
+  work = PanelButton{};
   work.x = spec.x;
   work.y = spec.y;
   work.width = spec.width;
@@ -96,15 +89,11 @@ void DefineButton(int16_t panel, int16_t button, const ButtonSpec& spec) {
   work.caption.assign(CutCaption(spec.caption));
   work.shadow = spec.shadow;
   work.sunken = spec.sunken;
-  StoreButton(b);
-  StorePanel(p);
 }
 
 void DrawButton(uint8_t panel, uint8_t button) {
-  LoadPanel(panel);
-  LoadButton(button);
-  const Panel& pn = gPanels.workPanel;
-  const PanelButton& bt = gPanels.workButton;
+  const Panel& pn = PanelRecord(panel);
+  const PanelButton& bt = *pn.buttons[button];
   MouseHide();
   DrawFramedBox(ButtonLeft(pn, bt), ButtonTop(pn, bt), bt.width, bt.height, bt.faceColour,
                 bt.captionColour, bt.caption,
@@ -113,18 +102,13 @@ void DrawButton(uint8_t panel, uint8_t button) {
 }
 
 void SetButtonCaption(uint8_t panel, uint8_t button, std::string_view caption) {
-  LoadPanel(panel);
-  LoadButton(button);
-  gPanels.workButton.caption.assign(CutCaption(caption));
-  StoreButton(button);
+  ButtonRecord(panel, button).caption.assign(CutCaption(caption));
 }
 
 void SetButtonColours(uint8_t panel, uint8_t button, uint8_t faceColour, uint8_t captionColour) {
-  LoadPanel(panel);
-  LoadButton(button);
-  gPanels.workButton.faceColour = faceColour;
-  gPanels.workButton.captionColour = captionColour;
-  StoreButton(button);
+  PanelButton& bt = ButtonRecord(panel, button);
+  bt.faceColour = faceColour;
+  bt.captionColour = captionColour;
 }
 
 void BringToFront(uint8_t panel) {
@@ -140,11 +124,10 @@ void BringToFront(uint8_t panel) {
 }
 
 void ShowPanel(uint8_t panel) {
-  LoadPanel(panel);
-  if (gPanels.workPanel.shown) return;
+  Panel& work = PanelRecord(panel);
+  if (work.shown) return;
   BringToFront(panel);
   MouseHide();
-  Panel& work = gPanels.workPanel;
   work.shown = true;
   if (work.hasBackground) {
     const uint16_t right = PanelRight(work);
@@ -155,18 +138,16 @@ void ShowPanel(uint8_t panel) {
     DrawFramedBox(work.x, work.y, work.width, work.height, work.faceColour, kBlack, "",
                   {.sunken = work.sunken, .shadow = true, .filled = true});
   }
-  StorePanel(panel);
   const uint8_t count = work.buttonCount;
   for (int b = 1; b <= count; ++b) DrawButton(panel, static_cast<uint8_t>(b));
   MouseShow();
 }
 
 void HidePanel(uint8_t panel) {
-  LoadPanel(panel);
+  Panel& work = PanelRecord(panel);
   // Only a shown panel is taken off; only a panel with a background has a saved image.
-  if (!gPanels.workPanel.shown) return;
+  if (!work.shown) return;
   MouseHide();
-  Panel& work = gPanels.workPanel;
   work.shown = false;
   if (work.hasBackground) {
     PutImage(work.x, work.y, work.savedImage);
@@ -174,15 +155,13 @@ void HidePanel(uint8_t panel) {
     work.savedImage = nullptr;
     work.savedSize = 0;
   }
-  StorePanel(panel);
   MouseShow();
 }
 
 uint8_t HitPanel(int16_t x, int16_t y) {
   for (int i = 1; i <= gPanels.panelCount; ++i) {
     const uint8_t p = gPanels.order[i];
-    LoadPanel(p);
-    const Panel& work = gPanels.workPanel;
+    const Panel& work = PanelRecord(p);
     if (work.shown && x > work.x && x < PanelRight(work) && y > work.y && y < PanelBottom(work)) {
       return p;
     }
@@ -196,18 +175,15 @@ ClickResult PanelClick(int16_t x, int16_t y) {
   gPanels.click.panel = r;
   uint8_t found = 0;
   if (r > 0) {
-    LoadPanel(r);
-    const Panel& pn = gPanels.workPanel;
+    const Panel& pn = PanelRecord(r);
     for (int k = 1; k <= pn.buttonCount; ++k) {
-      LoadButton(static_cast<uint8_t>(k));
-      const PanelButton& bt = gPanels.workButton;
+      const PanelButton& bt = *pn.buttons[k];
       if (PointInRect(ButtonLeft(pn, bt), ButtonTop(pn, bt), bt.width, bt.height, x, y)) {
         found = static_cast<uint8_t>(k);
       }
     }
     if (found > 0) {
-      LoadButton(found);
-      const PanelButton& bt = gPanels.workButton;
+      const PanelButton& bt = *pn.buttons[found];
       MouseHide();
       if (!bt.sunken) {
         AnimatePress(ButtonLeft(pn, bt), ButtonTop(pn, bt), bt.width, bt.height, bt.faceColour,

@@ -45,8 +45,6 @@ struct PanelState {
   uint8_t panelCount;
   Panel* panels[kMaxPanels + 1];  // 1-based
   uint8_t order[kMaxPanels + 1];  // front-to-back; position 1 is the front
-  Panel workPanel;                // working copies
-  PanelButton workButton;
   ClickResult click;
 };
 
