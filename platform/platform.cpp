@@ -366,27 +366,16 @@ void PutImage(int x, int y, const void* buffer) {
   ImageHeader header;
   std::memcpy(&header, bytes, sizeof header);
   const uint8_t* in = bytes + sizeof header;
-  if (mode == kCopyPut) {
-    // Copied row by row, each row's part on the screen as one span.
-    const int left = std::clamp(x, 0, kScreenWidth);
-    const int right = std::clamp(x + header.width, 0, kScreenWidth);
-    bool changed = false;
-    for (int row = 0; row < header.height; ++row, in += header.width) {
-      const int py = y + row;
-      if (py < 0 || py >= kScreenHeight || left >= right) continue;
-      changed |= CopySpan(&gPlatform.frame[py][left], in + (left - x), right - left);
-    }
-    NoteChanged(changed);
-    return;
+  // Copied row by row, each row's part on the screen as one span.
+  const int left = std::clamp(x, 0, kScreenWidth);
+  const int right = std::clamp(x + header.width, 0, kScreenWidth);
+  bool changed = false;
+  for (int row = 0; row < header.height; ++row, in += header.width) {
+    const int py = y + row;
+    if (py < 0 || py >= kScreenHeight || left >= right) continue;
+    changed |= CopySpan(&gPlatform.frame[py][left], in + (left - x), right - left);
   }
-  for (int row = 0; row < header.height; ++row) {
-    for (int col = 0; col < header.width; ++col) {
-      const uint8_t src = *in++;
-      const int px = x + col, py = y + row;
-      if (px < 0 || py < 0 || px >= kScreenWidth || py >= kScreenHeight) continue;
-      Plot(px, py, src);
-    }
-  }
+  NoteChanged(changed);
 }
 
 // ---- Keyboard -----------------------------------------------------------------

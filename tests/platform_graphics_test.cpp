@@ -148,7 +148,7 @@ TEST_F(Graphics, OnlyADrawingThatChangesAPixelCountsAsAChange) {
       {"slope", [](const uint8_t*) { Line(50, 50, 90, 70); }},
       {"rectangle", [](const uint8_t*) { Rectangle(-5, -5, 645, 100); }},
       {"text", [](const uint8_t*) { OutTextXY(-4, 120, "Ahoj"); }},
-      {"image", [](const uint8_t* b) { PutImage(635, 476, b, kCopyPut); }},
+      {"image", [](const uint8_t* b) { PutImage(635, 476, b); }},
   };
   SetColor(12);
   SetFillStyle(kSolidFill, 12);
@@ -183,7 +183,7 @@ TEST_F(Graphics, ShapesAndImagesReachingOffTheScreenKeepOnlyWhatIsOnIt) {
       EXPECT_EQ(pixels[(y + 2) * 8 + x + 3], expected) << x << "," << y;
     }
   std::vector<uint8_t> before(&gPlatform.frame[0][0], &gPlatform.frame[0][0] + 640 * 480);
-  PutImage(636, 476, block.data(), kCopyPut);  // four columns and four rows land on the screen
+  PutImage(636, 476, block.data());  // four columns and four rows land on the screen
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
       const bool put = x >= 636 && y >= 476;
