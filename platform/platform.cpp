@@ -19,8 +19,11 @@ namespace {
 Backend* gBackend = nullptr;
 bool gReportedScreenError = false;
 
+// Drawing without graphics ends the program. When the screen could not be opened, the line
+// that said why is the whole report; the drawing call adds nothing to it.
 [[noreturn]] void GraphicsNotInitialized() {
-  std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stderr);
+  if (!gReportedScreenError)
+    std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stderr);
   EndProgram(1);
 }
 

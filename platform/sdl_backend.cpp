@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -51,15 +52,70 @@ int DisplayLost(void* /*display*/) {
   _exit(1);
 }
 
-// Installs DisplayLost in the X library that the video driver has loaded. It is looked up at
-// run time, so the game neither links nor loads the X library itself.
+// The head of Xlib's XErrorEvent, whose layout is part of the X library's ABI.
+struct XErrorHead {
+  int type;
+  void* display;
+  unsigned long resourceId;
+  unsigned long serial;
+  unsigned char errorCode;
+  unsigned char requestCode;
+  unsigned char minorCode;
+};
+
+using XGetErrorTextFn = int (*)(void*, int, char*, int);
+XGetErrorTextFn gXGetErrorText = nullptr;
+
+// Xlib calls this when the X server refuses a request, typically because the window was
+// destroyed from outside (BadWindow). Xlib's own handler would print a report of many lines
+// and exit; this one says what happened in one line and ends the process the same way.
+int DisplayRefused(void* display, XErrorHead* error) {
+  char text[160] = "";
+  if (gXGetErrorText != nullptr) gXGetErrorText(display, error->errorCode, text, sizeof text);
+  if (text[0] == '\0') std::snprintf(text, sizeof text, "error %u", unsigned(error->errorCode));
+  char message[256];
+  const int length =
+      std::snprintf(message, sizeof message, "gomoku20: the display refused a request: %s\n", text);
+  if (length > 0) {
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, message, std::min<size_t>(size_t(length), sizeof message - 1));
+  }
+  _exit(1);
+}
+
+// Installs DisplayLost and DisplayRefused in the X library that the video driver has loaded.
+// They are looked up at run time, so the game neither links nor loads the X library itself.
 void WatchXConnection() {
   void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (x11 == nullptr) return;
-  using Handler = int (*)(void*);
-  using SetHandler = Handler (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetIOErrorHandler")); set != nullptr)
+  using IoHandler = int (*)(void*);
+  using SetIoHandler = IoHandler (*)(IoHandler);
+  if (auto set = reinterpret_cast<SetIoHandler>(dlsym(x11, "XSetIOErrorHandler")); set != nullptr)
     set(&DisplayLost);
+  gXGetErrorText = reinterpret_cast<XGetErrorTextFn>(dlsym(x11, "XGetErrorText"));
+  using Handler = int (*)(void*, XErrorHead*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler")); set != nullptr)
+    set(&DisplayRefused);
+}
+
+// Without XDG_RUNTIME_DIR a Wayland client cannot find the compositor's socket (unless it is
+// named by an absolute path), and the Wayland library says so in a line of its own. The video
+// library is then asked for its other drivers only, so that no display means one line.
+void SkipUnreachableWayland() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr ||
+      std::getenv("WAYLAND_SOCKET") != nullptr)
+    return;
+  if (const char* socket = std::getenv("WAYLAND_DISPLAY"); socket != nullptr && socket[0] == '/')
+    return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
 }
 
 // ---- The window -----------------------------------------------------------------------
@@ -82,6 +138,7 @@ class WindowBackend final : public BackendCore {
     // (and on a machine without a GPU, its many rasterizer threads).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SkipUnreachableWayland();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
       return false;
@@ -203,6 +260,10 @@ class WindowBackend final : public BackendCore {
     // would look again for every event).
     SDL_PumpEvents();
     SDL_Event e;
+    // Fullscreen toggles are counted and applied once the events are taken in: a toggle takes
+    // the window server a while (without a window manager up to a tenth of a second), and
+    // toggles that came meanwhile fold into one, so that a storm of them builds no backlog.
+    int toggles = 0;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       // The text a key already delivered as a key code (Alt+letter) follows
       // it directly; it is not typed a second time.
@@ -224,7 +285,7 @@ class WindowBackend final : public BackendCore {
           const SDL_Keysym& k = e.key.keysym;
           const KeyBytes kb = TranslateKey(KeyPressFromSdl(k.sym, k.scancode, k.mod));
           if (kb.action == KeyAction::kToggleFullscreen) {
-            if (e.key.repeat == 0) ToggleFullscreen();
+            if (e.key.repeat == 0) ++toggles;
           } else if (kb.action == KeyAction::kBytes) {
             QueueKeys(kb.bytes, kb.count);
             swallowText_ = k.sym >= 32 && k.sym < 127;
@@ -253,11 +314,17 @@ class WindowBackend final : public BackendCore {
           break;
       }
     }
+    if (toggles % 2 != 0) ToggleFullscreen();
   }
 
   void ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager the video library can keep the fullscreen size as the window's
+    // after leaving it, while the window itself is back at its old size; the size is then set
+    // again, so that the picture is laid out for the window as it is.
+    if (full && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
     UpdateViewport();
     ShowWholeNextTime();
   }
@@ -433,6 +500,8 @@ class WindowBackend final : public BackendCore {
   double outPerWinY_ = 1.0;
   int windowX_ = 0;
   int windowY_ = 0;
+  int windowedW_ = 0;  // the window's size before it went fullscreen
+  int windowedH_ = 0;
   bool swallowText_ = false;
   SdlSpeaker speaker_;
 };

@@ -417,20 +417,28 @@ TEST(Cli, EventsFileFollowsAScriptedGame) {
             "answered\n");
 }
 
-TEST(Cli, NoScreenGivesTheGraphicsErrorAndExitCodeOne) {
+TEST(Cli, NoScreenGivesOneLineAndExitCodeOne) {
   // Left to itself, the video library falls back to drivers that show nothing; the game
-  // refuses them unless SDL_VIDEODRIVER asks for one. `timeout` only keeps a failure from
-  // hanging the test.
-  for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
-                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
-                          "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9999"}) {
-    SCOPED_TRACE(env);
-    const ExeRun r = RunGame("--mute", std::string(env) + " timeout 20");
-    EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_NE(r.out.find("BGI Error: Graphics not initialized (use InitGraph)\n"),
-              std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("cannot open the screen"), std::string::npos) << r.out;
+  // refuses them unless SDL_VIDEODRIVER asks for one. Whichever way the display is missing, one
+  // line says so (no second report of the drawing that follows, no library's own warning).
+  // `timeout` only keeps a failure from hanging the test.
+  const std::string kNoDisplay =
+      "gomoku20: cannot open the screen: no display (the only video driver left, offscreen, "
+      "shows nothing; SDL_VIDEODRIVER=offscreen runs it anyway)\n";
+  const struct {
+    const char* env;
+    std::string out;
+  } cases[] = {
+      {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
+       "gomoku20: cannot open the screen: x11 not available\n"},
+      {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR", kNoDisplay},
+      {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR DISPLAY=:9999", kNoDisplay},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.env);
+    const ExeRun r = RunGame("--mute", std::string(c.env) + " timeout 20");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, c.out);
   }
 }
 

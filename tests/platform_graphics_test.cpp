@@ -245,15 +245,22 @@ TEST(GraphicsDeath, DrawingWithoutAScreenEndsWith1) {
     void Delay(unsigned) override {}
     [[noreturn]] void End(int code) override { std::exit(code); }
   };
-  EXPECT_EXIT(
-      {
-        static NoScreen backend;
-        ResetAllState();
-        SetBackend(&backend);
-        InitGraph();
-        SetColor(7);
-      },
-      ::testing::ExitedWithCode(1), "BGI Error: Graphics not initialized \\(use InitGraph\\)");
+  // A screen that failed to open is reported once, by the line that says why; drawing with no
+  // screen asked for at all is the program's own error.
+  for (const bool opened : {true, false}) {
+    SCOPED_TRACE(opened ? "InitGraph failed" : "no InitGraph");
+    EXPECT_EXIT(
+        {
+          static NoScreen backend;
+          ResetAllState();
+          SetBackend(&backend);
+          if (opened) InitGraph();
+          SetColor(7);
+        },
+        ::testing::ExitedWithCode(1),
+        opened ? "^gomoku20: cannot open the screen: no display\n$"
+               : "^BGI Error: Graphics not initialized \\(use InitGraph\\)\n$");
+  }
 }
 
 }  // namespace

@@ -377,6 +377,20 @@ bars=$(convert "$WORK/resized.png" -format '%[hex:p{30,500}] %[hex:p{1370,500}] 
 expect_board_screen "resized window shows the board at scale 2"
 # Blocking the computer's diagonal keeps the game going until Esc.
 play 12 6 quick
+
+# A storm of fullscreen toggles at xdotool's pace, an even number of them: they fold together
+# instead of queueing, so the window is soon back as it was and the next move is answered at
+# once, on the cell it was meant for.
+before="${WIN_W}x$WIN_H"
+storm=()
+for ((i = 0; i < 100; i++)); do storm+=(F11 alt+Return); done
+xdotool key --delay 12 "${storm[@]}"
+deadline=$((SECONDS + TIMEOUT_S))
+while read_viewport && [[ ${WIN_W}x$WIN_H != "$before" ]]; do
+  ((SECONDS < deadline)) || fail "after the fullscreen storm the window is ${WIN_W}x$WIN_H, not $before"
+  sleep 0.05
+done
+pass "200 fullscreen toggles: the window is $before again"
 play 7 11 normal
 
 # Esc asks "KONIEC"; ANO ends the program with exit code 0.
@@ -392,24 +406,31 @@ wait_exit
 [[ $EXIT_CODE == 0 ]] || fail "exit code after ANO is $EXIT_CODE, not 0"
 pass "Esc, KONIEC, ANO: exit code 0"
 
-# The X connection is lost: the server kills the game's client. The game ends at once with
-# exit code 1 and one line on standard error, and does not wait on the dead connection.
-start_game
-start_ns=$(date +%s%N)
-xdotool windowkill "$WID"
-while kill -0 "$GAME_PID" 2>/dev/null && [[ $(ps -o stat= -p "$GAME_PID") != Z* ]]; do
-  (($(date +%s%N) - start_ns < 2000000000)) ||
-    fail "still running 2 s after the X connection was lost ($(ps -o %cpu= -p "$GAME_PID")% CPU)"
-  sleep 0.01
+# The display goes away under the game: the server kills the game's client (the connection is
+# lost), or another client destroys the window (the next request is refused). Either way the
+# game ends at once with exit code 1 and one line on standard error that says which, and does
+# not wait on the dead connection.
+for ending in "windowkill|the connection to the display was lost" \
+  "windowclose|the display refused a request: BadWindow"; do
+  command=${ending%%|*}
+  message=${ending#*|}
+  start_game
+  start_ns=$(date +%s%N)
+  xdotool "$command" "$WID"
+  while kill -0 "$GAME_PID" 2>/dev/null && [[ $(ps -o stat= -p "$GAME_PID") != Z* ]]; do
+    (($(date +%s%N) - start_ns < 2000000000)) ||
+      fail "$command: still running after 2 s ($(ps -o %cpu= -p "$GAME_PID")% CPU)"
+    sleep 0.01
+  done
+  elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
+  EXIT_CODE=0
+  wait "$GAME_PID" || EXIT_CODE=$?
+  GAME_PID=
+  [[ $EXIT_CODE == 1 ]] || fail "$command: exit code $EXIT_CODE, not 1"
+  [[ $(wc -l <"$WORK/game.out") == 1 && $(cat "$WORK/game.out") == "gomoku20: $message"* ]] ||
+    fail "$command: not the one line 'gomoku20: $message': $(cat "$WORK/game.out")"
+  pass "$command: exit code 1 after $elapsed_ms ms: $(cat "$WORK/game.out")"
 done
-elapsed_ms=$((($(date +%s%N) - start_ns) / 1000000))
-EXIT_CODE=0
-wait "$GAME_PID" || EXIT_CODE=$?
-GAME_PID=
-[[ $EXIT_CODE == 1 ]] || fail "exit code after the X connection was lost is $EXIT_CODE, not 1"
-[[ $(wc -l <"$WORK/game.out") == 1 ]] ||
-  fail "not one line on stderr after the X connection was lost: $(cat "$WORK/game.out")"
-pass "X connection lost: exit code 1 after $elapsed_ms ms: $(cat "$WORK/game.out")"
 
 PASSED=1
 echo "PASS"
