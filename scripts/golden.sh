@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 # The golden screens of tests/golden/: runs each script of screens.txt on the
 # headless backend and compares the picture it writes with the committed one,
-# byte for byte.
-#   scripts/golden.sh [GAME]            compares (GAME: default build/release/app/gomoku20)
+# pixel for pixel: a difference is reported with the number of differing pixels and
+# the first of them.
+#   scripts/golden.sh [GAME [COMPARE]]  compares (GAME: default build/release/app/gomoku20,
+#                                       COMPARE: build/release/tests/golden/golden_png_compare)
 #   scripts/golden.sh --update [GAME]   builds the game (without GAME) and rewrites the PNGs
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +17,7 @@ if [[ "${1:-}" == "--update" ]]; then
   shift
 fi
 game=${1:-}
+compare=${2:-}
 if [[ -z "$game" ]]; then
   game=$root/build/release/app/gomoku20
   if ((update)); then
@@ -22,6 +25,13 @@ if [[ -z "$game" ]]; then
   fi
 fi
 game=$(realpath "$game")
+if ((!update)); then
+  compare=$(realpath "${compare:-$root/build/release/tests/golden/golden_png_compare}")
+  if [[ ! -x "$compare" ]]; then
+    echo "golden: no picture comparer $compare (build the tests first)" >&2
+    exit 2
+  fi
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,10 +53,11 @@ while read -r name options _; do
   elif ((update)); then
     cp "$work/$name.png" "$golden/$name.png"
     echo "golden: $name.png written"
-  elif ! cmp -s "$work/$name.png" "$golden/$name.png"; then
+  elif ! difference=$("$compare" "$work/$name.png" "$golden/$name.png"); then
     mkdir -p "$root/build/golden"
     cp "$work/$name.png" "$root/build/golden/$name.png"
-    echo "golden: $name: differs from tests/golden/$name.png (new picture in build/golden/)" >&2
+    echo "golden: $name: differs from tests/golden/$name.png: ${difference:-see above}" >&2
+    echo "golden: $name: the new picture is build/golden/$name.png" >&2
     failed=1
   fi
 done <"$golden/screens.txt"
