@@ -606,7 +606,7 @@ async function slovakBrowser(browser, origin) {
   await page.goto(`${origin}/?mute`);
   await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
                              { timeout: timeoutMs });
-  await expectNews(page, 'a Slovak browser: the line in Slovak', /^Písanie “Tvoje Meno” — „Tvoje meno“/);
+  await expectNews(page, 'a Slovak browser: the line in Slovak', /^Písanie „Tvoje Meno“ — „Tvoje meno“/);
   await page.keyboard.press('F1');
   if (!(await helpShown(page))) fail('F1 does not open the help');
   await expectGlossary(page, 'sk');
