@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
   Picture got, want;
   if (!ReadPicture(argv[1], got) || !ReadPicture(argv[2], want)) return 2;
   if (got.width != want.width || got.height != want.height) {
-    std::printf("the size is %ux%u, not %ux%u\n", got.width, got.height, want.width,
-                want.height);
+    std::printf("the size is %ux%u, not %ux%u\n", got.width, got.height, want.width, want.height);
     return 1;
   }
   const size_t count = size_t(got.width) * got.height;
