@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The front ends of gomoku20-probe and pbrain-gomoku20, run as subprocesses.
+// The front ends of gomoku20-probe and pbrain-gomoku20: the programs run as subprocesses, and
+// the brain's protocol, command by command, talked to in this process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "cpu/choice.h"
 #include "cpu/runs.h"
 #include "support/reset.h"
+#include "tools/brain_engine.h"
 
 namespace {
 
@@ -252,6 +254,21 @@ TEST(Probe, FullBoardPlaysNowhere) {
 
 // ---- pbrain-gomoku20 ----
 
+// The brain in this process, from a fresh state: its answers to `input` as the program would
+// write them.
+ToolRun TalkToBrain(const std::string& input) {
+  ResetAllState();
+  ToolRun run{"", "", 0};
+  std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "rb");
+  if (in == nullptr) {
+    run.exitCode = -1;
+    return run;
+  }
+  RunBrain(in, [&](const std::string& line) { run.out += line + "\n"; });
+  std::fclose(in);
+  return run;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream ss(text);
@@ -346,24 +363,30 @@ TEST(Brain, Protocol) {
   // clang-format on
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
-    ExpectAnswers(RunTool("pbrain-gomoku20", tc.input), tc.answers);
+    ExpectAnswers(TalkToBrain(tc.input), tc.answers);
   }
+}
+
+// The program itself: the protocol on its standard streams, to END.
+TEST(Brain, TheProgramSpeaksOnItsStandardStreams) {
+  ExpectAnswers(RunTool("pbrain-gomoku20", "START 20\r\nTURN 9,9\r\nFOO\nEND\nTURN 1,1\n"),
+                {"OK", "8,8", "UNKNOWN command FOO"});
 }
 
 // A line over the bound is refused as a whole; the lines after it are read as usual.
 TEST(Brain, RefusesOverlongLines) {
   const std::string huge(size_t(3) << 20, 'A');
-  ExpectAnswers(RunTool("pbrain-gomoku20", "START 20\nTURN " + huge + "\nTURN 9,9\nBOARD\n" + huge +
-                                               "\nDONE\nBOARD\nDONE\n"),
+  ExpectAnswers(TalkToBrain("START 20\nTURN " + huge + "\nTURN 9,9\nBOARD\n" + huge +
+                            "\nDONE\nBOARD\nDONE\n"),
                 {"OK", "ERROR line longer than 1048576 bytes", "8,8",
                  "ERROR BOARD line 1: line longer than 1048576 bytes", "9,9"});
   // Just under the bound is an ordinary line.
   const std::string spaces((size_t(1) << 20) - 9, ' ');
-  ExpectAnswers(RunTool("pbrain-gomoku20", "START 20\nTURN 9,9" + spaces + "\n"), {"OK", "8,8"});
+  ExpectAnswers(TalkToBrain("START 20\nTURN 9,9" + spaces + "\n"), {"OK", "8,8"});
 }
 
 TEST(Brain, About) {
-  const ToolRun run = RunTool("pbrain-gomoku20", "ABOUT\n");
+  const ToolRun run = TalkToBrain("ABOUT\n");
   const std::vector<std::string> lines = Lines(run.out);
   ASSERT_EQ(lines.size(), 1u);
   for (const char* key : {"name=\"", "version=\"", "author=\"", "country=\""})
@@ -390,7 +413,7 @@ TEST(Brain, PlaysTheGamesComputer) {
                      std::to_string(res.choice.target.row - 1));
       if (res.playerWins || res.cpuWins) break;
     }
-    ExpectAnswers(RunTool("pbrain-gomoku20", input), want);
+    ExpectAnswers(TalkToBrain(input), want);
   }
 }
 
