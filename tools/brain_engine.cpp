@@ -347,9 +347,15 @@ struct CommandEntry {
 
 // BOARD needs START too, but reads its whole block first and says so at DONE.
 constexpr CommandEntry kCommands[] = {
-    {"END", false, End},           {"INFO", false, Info},          {"ABOUT", false, About},
-    {"START", false, Start},       {"BOARD", false, BoardCommand}, {"RESTART", true, Restart},
-    {"BEGIN", true, Begin},        {"TURN", true, Turn},           {"TAKEBACK", true, Takeback},
+    {"END", false, End},
+    {"INFO", false, Info},
+    {"ABOUT", false, About},
+    {"START", false, Start},
+    {"BOARD", false, BoardCommand},
+    {"RESTART", true, Restart},
+    {"BEGIN", true, Begin},
+    {"TURN", true, Turn},
+    {"TAKEBACK", true, Takeback},
     {"RECTSTART", false, RectStart},
 };
 
