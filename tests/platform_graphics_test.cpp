@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -137,7 +138,7 @@ TEST_F(Graphics, SavedImagesComeBackBitExact) {
 TEST_F(Graphics, OnlyADrawingThatChangesAPixelCountsAsAChange) {
   std::vector<uint8_t> block(ImageSize(0, 0, 9, 9));
   GetImage(0, 0, 9, 9, block.data());
-  for (auto& p : block) p = 13;
+  std::fill(block.end() - 10 * 10, block.end(), 13);  // the pixels; the size before them stays
   struct Case {
     const char* name;
     void (*draw)(const uint8_t* block);
