@@ -6,7 +6,7 @@
 #   tests/e2e/window_e2e.sh path/to/gomoku20 path/to/gomoku20-probe
 #
 # Exit 0 when every check passes, 1 on the first failure, 77 (skipped) when
-# Xvfb or xdotool is not installed. On failure the screenshots stay in the
+# Xvfb or xdotool is not installed (1 then too when CI is set). On failure the screenshots stay in the
 # work directory it names.
 set -euo pipefail
 
@@ -14,9 +14,10 @@ GAME=${1:?usage: window_e2e.sh GAME PROBE}
 PROBE=${2:?usage: window_e2e.sh GAME PROBE}
 TIMEOUT_S=${E2E_TIMEOUT:-15}
 HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/../support/missing.sh"
 
 for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  command -v "$tool" >/dev/null || missing_dependency "$tool is not installed"
 done
 for tool in import convert compare; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool (imagemagick) is not installed"; exit 1; }

@@ -6,12 +6,14 @@
 #
 # manual pages without a warning from man, the AppStream metadata and the menu entry without a
 # remark, the Debian changelog parsed by dpkg with the project's version on top. A check whose tool
-# is missing is left out; with none of the tools the test is skipped (exit 77).
+# is missing is left out; with none of the tools the test is skipped (exit 77). With CI set, a
+# missing tool fails the test.
 set -uo pipefail
 build=$1
 src=$2
 version=$3
 id=org.gomoku20.gomoku20
+source "$(dirname "$0")/../support/missing.sh"
 ran=0
 failed=0
 
@@ -19,6 +21,13 @@ fail() {
   echo "FAIL: $*" >&2
   failed=1
 }
+
+# In CI every validator must be there.
+if [[ -n ${CI:-} && ${CI:-} != false ]]; then
+  for tool in man appstreamcli desktop-file-validate dpkg-parsechangelog; do
+    command -v "$tool" >/dev/null || missing_dependency "$tool is not installed"
+  done
+fi
 
 if command -v man >/dev/null; then
   ran=1
@@ -46,5 +55,5 @@ if command -v dpkg-parsechangelog >/dev/null; then
   [[ $top == "$version" ]] || fail "the Debian changelog starts at '$top', not $version"
 fi
 
-[[ $ran == 1 ]] || exit 77
+[[ $ran == 1 ]] || missing_dependency "none of man, appstreamcli, desktop-file-validate, dpkg-parsechangelog is installed"
 exit $failed

@@ -7,18 +7,19 @@
 #   tests/web/run.sh SITE_DIR GAME PROBE [SCREENSHOT.png]
 #
 # Exit 0 when every check passes, 1 on a failure, 77 (skipped) when Chromium,
-# node or the built page is not there.
+# node or the built page is not there (1 then too when CI is set).
 set -euo pipefail
 SITE=${1:?usage: run.sh SITE_DIR GAME PROBE [SCREENSHOT.png]}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/missing.sh"
 export CHROMIUM=${CHROMIUM:-/usr/bin/chromium}
-[[ -x $CHROMIUM ]] || { echo "SKIP: $CHROMIUM is not installed"; exit 77; }
-command -v node >/dev/null || { echo "SKIP: node is not installed"; exit 77; }
+[[ -x $CHROMIUM ]] || missing_dependency "$CHROMIUM is not installed"
+command -v node >/dev/null || missing_dependency "node is not installed"
 [[ -f $SITE/index.html && -f $SITE/gomoku20.wasm ]] ||
-  { echo "SKIP: no page in $SITE (build it: scripts/web.sh --build-only)"; exit 77; }
+  missing_dependency "no page in $SITE (build it: scripts/web.sh --build-only)"
 if [[ ! -f $here/node_modules/.package-lock.json ||
       $here/package-lock.json -nt $here/node_modules/.package-lock.json ]]; then
-  command -v npm >/dev/null || { echo "SKIP: npm is not installed"; exit 77; }
+  command -v npm >/dev/null || missing_dependency "npm is not installed"
   (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
 exec node "$here/web_test.mjs" "$@"
