@@ -180,7 +180,7 @@ startup() {
   echo "start-up to the first drawn window: median $sound over $STARTUP_RUNS runs ($muted with --mute)"
 }
 
-start_xvfb 90 140 "$SCREEN" || { echo "idle_cpu: could not start Xvfb" >&2; exit 2; }
+start_xvfb "$SCREEN" || { echo "idle_cpu: could not start Xvfb" >&2; exit 2; }
 scenario_main_loop
 scenario_message_box
 scenario_name_prompt

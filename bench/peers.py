@@ -1,32 +1,41 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""gomoku20 and other five-in-a-row games side by side, in interleaved rounds.
+"""gomoku20 beside two other five-in-a-row games and two floor programs, in interleaved rounds.
 
     bench/peers.py ROUNDS SECONDS NAME=COMMAND...    (run by bench/peers.sh)
 
-DISPLAY must name a running X server without a window manager. Each round starts
-every program once, in the order given, and measures for each:
+Every program runs on a private Xvfb of its own (a free display number found by the
+server itself, -displayfd), started once for the whole run, without a window manager.
+The kind of a program is told by its NAME: gomoku20... (the game; a second copy of it,
+NAME@prompt, is left at its name prompt), bovo, pente, floor... (a floor program; in its
+COMMAND, {w} and {h} stand for the size of the game's window).
 
-- launch -> window mapped: the first top-level window of at least 200 x 200 mapped;
-- launch -> first drawn frame: for gomoku20 the start-up screen (frame and name
-  prompt, the pixels bench/startup_time.py waits for); for another program the
-  first moment its window is not one plain colour along eight sampled rows;
-- idle wake-ups a second and CPU (share of one core) over SECONDS, after two
-  seconds of settling: for gomoku20 at the name prompt, then at the board
-  (Return pressed, three seconds of settling); another program is at its board
-  from the start;
-- click -> both marks on screen (gomoku20 only): a click on the cell (10, 10) of
-  the empty board, until its X and the computer's O (the cell gomoku20-probe
-  names) both show;
-- peak RSS (VmHWM) and PSS (smaps_rollup) at the end of the run.
+Each round:
+1. The programs are started one at a time, in the order given, each timed from launch
+   to its first mapped top-level window (at least 200 x 200) and to its first drawn
+   frame (for gomoku20 the start-up screen, the pixels bench/startup_time.py waits for;
+   for any other program the first moment its window is not one plain colour along
+   eight sampled rows). Each is then put in its playing state before the next starts:
+   gomoku20 gets Return at its name prompt (the NAME@prompt copy does not); bovo, which
+   plays a demo game against itself until a game is started, gets Ctrl+N, a new game;
+   pente gets a click on its Start button.
+2. After SETTLE_S, one idle window of SECONDS for all of them at once: wake-ups (the
+   context switches of all their threads, /proc/PID/task/*/status) and CPU (their run
+   time, /proc/PID/task/*/schedstat), as a share of one core. Idle programs on separate
+   servers do not compete for anything measured.
+3. For gomoku20: a click on the cell (10, 10) of the empty board, timed until its X and
+   the computer's O (the cell gomoku20-probe names) both show.
+4. Peak RSS (VmHWM) and PSS (smaps_rollup) of each, summed over the processes of its
+   session (a front end that forks a player counts whole); then all are ended.
 
-A program is measured with all the processes of its session (a front end that
-forks a player counts whole). Wake-ups are the context switches of all threads
-(/proc/PID/task/*/status), CPU their run time (/proc/PID/task/*/schedstat).
-Prints each round, then the medians and the ratios to gomoku20 (the first NAME).
+Prints every round, the medians with their spread (the lowest and highest round), and
+for every figure of gomoku20 its ratio to the best peer and to the floor programs (the
+median of the rounds' ratios, with their spread). With PEERS_SMAPS=1 the resident memory
+of gomoku20 and of the SDL floor is also broken down by mapping, from the last round.
 """
 import ctypes
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -36,10 +45,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import startup_time as st  # noqa: E402  (the Xlib helpers)
 
 MIN_SIZE = 200
-SETTLE_S = 2.0
-BOARD_SETTLE_S = 3.0
+STATE_S = 1.0  # from the first frame to the key or click that starts the playing state
+SETTLE_S = 3.0
 TIMEOUT_S = 20.0
 PROBE = os.environ.get("PEERS_PROBE", "")
+SCREEN = os.environ.get("PEERS_SCREEN", "1600x1200x24")
+SMAPS = os.environ.get("PEERS_SMAPS", "") == "1"
+PENTE_START = (214, 393)  # pente's Start button, in its window
 
 
 class XImage(ctypes.Structure):
@@ -48,6 +60,13 @@ class XImage(ctypes.Structure):
                 ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
                 ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
                 ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+def kind(name):
+    for k in ("gomoku20", "bovo", "pente", "floor"):
+        if name.startswith(k):
+            return k
+    return "other"
 
 
 def tree(sid):
@@ -106,20 +125,84 @@ def memory(pid):
     return hwm, pss
 
 
-def idle(pid, seconds):
-    s0, c0 = counters(pid)
-    time.sleep(seconds)
-    s1, c1 = counters(pid)
-    return (s1 - s0) / seconds, 100.0 * (c1 - c0) / 1e9 / seconds
+MAPPING_KINDS = [
+    ("window surface (X shared memory)", r"SYSV|/dev/shm|memfd"),
+    ("C and C++ runtime", r"/(libc|libm|libstdc\+\+|libgcc_s|ld-linux[^/]*)\.so"),
+    ("X11 libraries", r"/lib(X|xcb|Xau|Xdmcp)[^/]*\.so"),
+    ("SDL2", r"/libSDL2"),
+    ("audio libraries", r"/lib(asound|pulse|sndfile|FLAC|vorbis|ogg|opus|mp3lame|mpg123|pipewire|"
+                        r"jack|samplerate|asyncns)[^/]*\.so"),
+    ("D-Bus, systemd and their crypto", r"/lib(dbus|systemd|gcrypt|gpg-error|lz4|lzma|zstd|cap|"
+                                        r"apparmor|bsd|md)[^/]*\.so"),
+    ("Wayland, GBM, DRM, xkbcommon", r"/lib(wayland|gbm|drm|xkbcommon|decor)[^/]*\.so"),
+    ("locale", r"/usr/lib/locale|gconv"),
+]
+
+
+def mapping_table(pid):
+    """Resident KiB of the program's mappings, by kind."""
+    out = {}
+    try:
+        exe = os.path.realpath("/proc/%d/exe" % pid)
+        with open("/proc/%d/smaps" % pid) as f:
+            name = ""
+            for line in f:
+                head = line.split()
+                if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                    name = head[5] if len(head) > 5 else ""
+                    if len(head) > 6:
+                        name += " " + " ".join(head[6:])
+                elif head and head[0] == "Rss:":
+                    if name == "":
+                        label = "anonymous memory"
+                    elif name == "[heap]":
+                        label = "heap"
+                    elif name == "[stack]" or name.startswith("[v"):
+                        label = "stack, vdso"
+                    elif name == exe:
+                        label = "the program"
+                    else:
+                        label = next((l for l, rx in MAPPING_KINDS if re.search(rx, name)),
+                                     "other libraries and files")
+                    out[label] = out.get(label, 0) + int(head[1])
+    except OSError:
+        pass
+    return out
+
+
+def idle(counts0, counts1, seconds):
+    return (counts1[0] - counts0[0]) / seconds, 100.0 * (counts1[1] - counts0[1]) / 1e9 / seconds
+
+
+def start_server():
+    """A private Xvfb on a free display number; (process, display name)."""
+    r, w = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", SCREEN, "-noreset",
+                               "-nolisten", "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(w)
+    number = b""
+    deadline = time.monotonic() + TIMEOUT_S
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(r)
+    if not number.strip():
+        server.kill()
+        raise SystemExit("peers: could not start Xvfb")
+    return server, ":" + number.decode().strip()
 
 
 class Screen:
-    def __init__(self):
+    def __init__(self, display):
+        self.name = display
         self.x = st.load_xlib()
         self.x.XGetImage.restype = ctypes.POINTER(XImage)
-        self.d = self.x.XOpenDisplay(None)
+        self.d = self.x.XOpenDisplay(display.encode())
         if not self.d:
-            raise SystemExit("peers: cannot open the X display")
+            raise SystemExit("peers: cannot open the X display %s" % display)
         self.root = self.x.XDefaultRootWindow(self.d)
         self.x.XSelectInput(self.d, self.root, st.SUBSTRUCTURE_NOTIFY_MASK)
         self.x.XSync(self.d, 0)
@@ -128,6 +211,13 @@ class Screen:
                                                    ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                                    ctypes.c_ulong]
+
+    def env(self):
+        return dict(os.environ, DISPLAY=self.name)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env(), check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def drain(self):
         event = st.XEvent()
@@ -202,117 +292,249 @@ def o_cell():
     return c, r
 
 
-def run_one(screen, name, command, seconds, ocell):
-    fig = {}
-    screen.drain()
-    start = time.monotonic()
-    game = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            start_new_session=True)
-    try:
-        window = None
-        ours = name.startswith("gomoku20")
+class Run:
+    """One program started in one round."""
+
+    def __init__(self, name, command, screen):
+        self.name, self.command, self.screen = name, command, screen
+        self.kind = kind(name)
+        self.fig = {}
+        self.game = None
+        self.window = None
+
+    def launch(self):
+        screen = self.screen
+        screen.drain()
+        start = time.monotonic()
+        self.game = subprocess.Popen(self.command, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, start_new_session=True,
+                                     env=screen.env())
+        ours = self.kind == "gomoku20"
         while time.monotonic() - start < TIMEOUT_S:
-            if window is None:
-                window = screen.mapped_window()
-                if window is not None:
-                    fig["mapped"] = (time.monotonic() - start) * 1000
-            if window is not None:
-                drawn = st.drawn(screen.x, screen.d, window) if ours else not screen.plain(window)
+            if self.window is None:
+                self.window = screen.mapped_window()
+                if self.window is not None:
+                    self.fig["mapped"] = (time.monotonic() - start) * 1000
+            if self.window is not None:
+                drawn = (st.drawn(screen.x, screen.d, self.window) if ours
+                         else not screen.plain(self.window))
                 if drawn:
-                    fig["frame"] = (time.monotonic() - start) * 1000
-                    break
-            if game.poll() is not None and not tree(game.pid):
-                raise SystemExit("peers: %s ended before its window was drawn" % name)
+                    self.fig["frame"] = (time.monotonic() - start) * 1000
+                    return
+            if self.game.poll() is not None and not tree(self.game.pid):
+                raise SystemExit("peers: %s ended before its window was drawn" % self.name)
             time.sleep(0.0005)
-        else:
-            raise SystemExit("peers: %s drew no window within %.0f s" % (name, TIMEOUT_S))
-        time.sleep(SETTLE_S)
-        if ours:
-            fig["prompt_wakeups"], fig["prompt_cpu"] = idle(game.pid, seconds)
-            wid = str(window)
-            subprocess.run(["xdotool", "mousemove", "--window", wid, "10", "10"], check=True)
-            subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=False)
-            subprocess.run(["xdotool", "key", "--window", wid, "Return"], check=True)
-            time.sleep(BOARD_SETTLE_S)
-        fig["board_wakeups"], fig["board_cpu"] = idle(game.pid, seconds)
-        if ours and ocell is not None:
-            oc, orow = ocell
-            xpix = (180 + 20 * 9 + 6, 45 + 20 * 9 + 6)  # on the X's first stroke
-            opix = (180 + 20 * (oc - 1) + 18, 45 + 20 * (orow - 1) + 10)  # on the O's outline
-            t0 = time.monotonic()
-            screen.press(window, 370, 235, True)
-            while time.monotonic() - t0 < TIMEOUT_S:
-                if (screen.screen_pixel(window, *xpix) not in (None, 0) and
-                        screen.screen_pixel(window, *opix) not in (None, 0)):
-                    fig["click"] = (time.monotonic() - t0) * 1000
-                    break
-            screen.press(window, 370, 235, False)
-            time.sleep(0.3)
-        fig["hwm"], fig["pss"] = memory(game.pid)
-    finally:
-        for p in tree(game.pid):
+        raise SystemExit("peers: %s drew no window within %.0f s" % (self.name, TIMEOUT_S))
+
+    def play(self):
+        """Puts the program in its playing state."""
+        time.sleep(STATE_S)
+        wid = str(self.window)
+        if self.kind == "gomoku20" and not self.name.endswith("@prompt"):
+            self.screen.xdotool("mousemove", "--window", wid, "10", "10")
+            self.screen.xdotool("windowfocus", "--sync", wid)
+            self.screen.xdotool("key", "--window", wid, "Return")
+        elif self.kind == "bovo":
+            # The top-level window has the keyboard focus only when given it: there is no
+            # window manager. Ctrl+N ends the demo and starts a game; bovo then waits.
+            self.screen.xdotool("windowfocus", "--sync", wid)
+            self.screen.xdotool("key", "ctrl+n")
+        elif self.kind == "pente":
+            self.screen.xdotool("mousemove", "--window", wid, *map(str, PENTE_START), "click", "1")
+
+    def click(self, ocell):
+        screen, window = self.screen, self.window
+        oc, orow = ocell
+        xpix = (180 + 20 * 9 + 6, 45 + 20 * 9 + 6)  # on the X's first stroke
+        opix = (180 + 20 * (oc - 1) + 18, 45 + 20 * (orow - 1) + 10)  # on the O's outline
+        t0 = time.monotonic()
+        screen.press(window, 370, 235, True)
+        while time.monotonic() - t0 < TIMEOUT_S:
+            if (screen.screen_pixel(window, *xpix) not in (None, 0) and
+                    screen.screen_pixel(window, *opix) not in (None, 0)):
+                self.fig["click"] = (time.monotonic() - t0) * 1000
+                break
+        screen.press(window, 370, 235, False)
+        time.sleep(0.3)
+
+    def end(self):
+        if self.game is None:
+            return
+        for p in tree(self.game.pid):
             try:
                 os.kill(p, 15)
             except OSError:
                 pass
-        game.wait()
+        self.game.wait()
         for _ in range(100):
-            if not tree(game.pid):
+            if not tree(self.game.pid):
                 break
             time.sleep(0.02)
-    return fig
 
 
-ROWS = [("mapped", "launch -> window mapped", "%.0f ms"),
-        ("frame", "launch -> first drawn frame", "%.0f ms"),
-        ("hwm", "peak RSS", "%.1f MiB"),
-        ("pss", "PSS", "%.1f MiB"),
-        ("board_cpu", "idle CPU at the board", "%.3f %%"),
-        ("board_wakeups", "idle wake-ups/s at the board", "%.1f"),
-        ("prompt_wakeups", "idle wake-ups/s at the name prompt", "%.1f"),
-        ("click", "click -> both marks on screen", "%.0f ms")]
+def one_round(programs, screens, seconds, ocell, size, last):
+    runs = []
+    try:
+        for name, command in programs:
+            words = [w.replace("{w}", str(size[0])).replace("{h}", str(size[1]))
+                     for w in command.split()]
+            run = Run(name, words, screens[name])
+            runs.append(run)
+            run.launch()
+            if run.kind == "gomoku20" and size[0] == 0:
+                w, h, _, _ = run.screen.geometry(run.window)
+                size[0], size[1] = w, h
+            run.play()
+        time.sleep(SETTLE_S)
+        before = [counters(r.game.pid) for r in runs]
+        time.sleep(seconds)
+        after = [counters(r.game.pid) for r in runs]
+        for r, c0, c1 in zip(runs, before, after):
+            prefix = "prompt_" if r.name.endswith("@prompt") else "board_"
+            r.fig[prefix + "wakeups"], r.fig[prefix + "cpu"] = idle(c0, c1, seconds)
+        for r in runs:
+            if r.kind == "gomoku20" and not r.name.endswith("@prompt") and ocell is not None:
+                r.click(ocell)
+        tables = {}
+        for r in runs:
+            r.fig["hwm"], r.fig["pss"] = memory(r.game.pid)
+            if last and SMAPS:
+                tables[r.name] = mapping_table(r.game.pid)
+        return {r.name: r.fig for r in runs}, tables
+    finally:
+        for r in runs:
+            r.end()
+
+
+ROWS = [("mapped", "launch -> window mapped, ms", "%.1f", 1),
+        ("frame", "launch -> first drawn frame, ms", "%.1f", 1),
+        ("hwm", "peak RSS, MiB", "%.2f", 1 / 1024),
+        ("pss", "PSS, MiB", "%.2f", 1 / 1024),
+        ("board_cpu", "idle CPU, playing state, % of a core", "%.4f", 1),
+        ("board_wakeups", "idle wake-ups/s, playing state", "%.2f", 1),
+        ("prompt_cpu", "idle CPU, name prompt, % of a core", "%.4f", 1),
+        ("prompt_wakeups", "idle wake-ups/s, name prompt", "%.2f", 1),
+        ("click", "click -> both marks on screen, ms", "%.1f", 1)]
+# The figures a floor program has: it starts, holds memory and idles, but plays nothing.
+FLOOR_KEYS = ("mapped", "frame", "hwm", "pss", "board_cpu", "board_wakeups", "prompt_cpu",
+              "prompt_wakeups")
+
+
+def spread(values, fmt):
+    v = sorted(values)
+    return "%s (%s-%s)" % (fmt % statistics.median(v), fmt % v[0], fmt % v[-1])
+
+
+def ratios(results, a, akey, b, bkey):
+    """The rounds' ratios of figure akey of a to figure bkey of b."""
+    out = []
+    for fa, fb in zip(results[a], results[b]):
+        if akey in fa and bkey in fb and fb[bkey] > 0:
+            out.append(fa[akey] / fb[bkey])
+    return out
 
 
 def main():
     if len(sys.argv) < 4:
         raise SystemExit(__doc__)
     rounds, seconds = int(sys.argv[1]), float(sys.argv[2])
-    programs = [a.split("=", 1) for a in sys.argv[3:]]
-    screen = Screen()
-    ocell = o_cell() if PROBE else None
-    results = {name: [] for name, _ in programs}
-    for r in range(rounds):
-        for name, command in programs:
-            fig = run_one(screen, name, command.split(), seconds, ocell)
-            results[name].append(fig)
-            print("round %d %s: %s" % (r + 1, name, " ".join(
-                "%s=%.3f" % (k, v) for k, v in sorted(fig.items()))), flush=True)
-    medians = {}
-    for name, _ in programs:
-        medians[name] = {}
-        for key, _, _ in ROWS:
-            values = [f[key] for f in results[name] if key in f]
-            if values:
-                v = statistics.median(values)
-                medians[name][key] = v / 1024 if key in ("hwm", "pss") else v
+    programs = []
+    for a in sys.argv[3:]:
+        name, command = a.split("=", 1)
+        programs.append((name, command))
+        if kind(name) == "gomoku20":
+            programs.append((name + "@prompt", command))
     names = [n for n, _ in programs]
-    print("\nmedians of %d interleaved rounds (idle figures over %g s)" % (rounds, seconds))
-    print("| figure | " + " | ".join(names) + " |")
-    print("|---" * (len(names) + 1) + "|")
-    for key, label, fmt in ROWS:
-        cells = [fmt % medians[n][key] if key in medians[n] else "–" for n in names]
+    servers, screens = [], {}
+    try:
+        for name in names:
+            server, display = start_server()
+            servers.append(server)
+            screens[name] = Screen(display)
+        print("displays: " + ", ".join("%s %s" % (n, screens[n].name) for n in names), flush=True)
+        ocell = o_cell() if PROBE else None
+        results = {n: [] for n in names}
+        size = [0, 0]
+        tables = {}
+        for r in range(rounds):
+            figs, tables_now = one_round(programs, screens, seconds, ocell, size, r == rounds - 1)
+            tables = tables_now or tables
+            for name in names:
+                results[name].append(figs[name])
+                print("round %d %s: %s" % (r + 1, name, " ".join(
+                    "%s=%.4f" % (k, v) for k, v in sorted(figs[name].items()))), flush=True)
+    finally:
+        for server in servers:
+            server.terminate()
+            server.wait()
+    report(results, names, rounds, seconds, size, tables)
+
+
+def report(results, names, rounds, seconds, size, tables):
+    # The game's name prompt figures come from its @prompt copy; the rest from the game itself.
+    columns = [n for n in names if not n.endswith("@prompt")]
+    print("\nmedians (lowest-highest round) of %d interleaved rounds, idle over %g s, the game's "
+          "window %d x %d" % (rounds, seconds, size[0], size[1]))
+    print("| figure | " + " | ".join(columns) + " |")
+    print("|---" * (len(columns) + 1) + "|")
+    for key, label, fmt, unit in ROWS:
+        cells = []
+        for n in columns:
+            source = n + "@prompt" if key.startswith("prompt_") and n + "@prompt" in results else n
+            values = [f[key] * unit for f in results[source] if key in f]
+            cells.append(spread(values, fmt) if values else "–")
         print("| %s | %s |" % (label, " | ".join(cells)))
-    base = names[0]
-    print("\nratios, %s / each other program (below 1: %s is ahead; CPU and wake-ups: lower is better)" % (base, base))
-    for key, label, _ in ROWS:
+
+    games = [n for n in columns if kind(n) == "gomoku20"]
+    peers = [n for n in columns if kind(n) in ("bovo", "pente", "other")]
+    floors = [n for n in columns if kind(n) == "floor"]
+    if not games:
+        return
+    game = games[0]
+    print("\nratios of %s (the median of the rounds' ratios, lowest-highest; below 1: %s is "
+          "ahead; lower is better for every figure)" % (game, game))
+    for key, label, _, _ in ROWS:
+        gsource = game + "@prompt" if key.startswith("prompt_") else game
+        if not any(key in f for f in results[gsource]):
+            continue
         parts = []
-        for n in names[1:]:
-            a, b = medians[base].get(key), medians[n].get(key)
-            if a is None or b is None:
+        # The best peer: the one with the lowest median of this figure (at the prompt a peer
+        # has no prompt; its playing state stands in).
+        pkey = key.replace("prompt_", "board_")
+        peer_medians = [(statistics.median(f[pkey] for f in results[p] if pkey in f), p)
+                        for p in peers if any(pkey in f for f in results[p])]
+        if peer_medians:
+            best = min(peer_medians)[1]
+            parts.append("best peer (%s) %s" % (best, ratio_text(ratios(results, gsource, key, best, pkey))))
+        for fl in floors if key in FLOOR_KEYS else []:
+            # The blinking SDL floor stands beside the name prompt, the still floors beside the
+            # rest; a floor's idle figures are in its board_ keys.
+            blinking = "blink" in fl
+            if key.startswith("prompt_") != blinking and key.endswith(("cpu", "wakeups")):
                 continue
-            parts.append("%s %s" % (n, ("%.2f" % (a / b)) if b > 0 else ("0 vs 0" if a == 0 else "inf")))
-        if parts:
-            print("  %s: %s" % (label, ", ".join(parts)))
+            if blinking and not key.endswith(("cpu", "wakeups")):
+                continue
+            parts.append("%s %s" % (fl, ratio_text(ratios(results, gsource, key, fl, pkey))))
+        print("  %s: %s" % (label, "; ".join(parts)))
+
+    if tables:
+        shown = [n for n in (game, next((f for f in floors if "sdl" in f and "blink" not in f), None))
+                 if n in tables]
+        labels = sorted({l for n in shown for l in tables[n]},
+                        key=lambda l: -max(tables[n].get(l, 0) for n in shown))
+        print("\nresident memory by mapping at the end of the last round (MiB)")
+        print("| mapping | " + " | ".join(shown) + " |")
+        print("|---" * (len(shown) + 1) + "|")
+        for l in labels:
+            print("| %s | %s |" % (l, " | ".join("%.2f" % (tables[n].get(l, 0) / 1024) for n in shown)))
+        print("| total | %s |" % " | ".join("%.2f" % (sum(tables[n].values()) / 1024) for n in shown))
+
+
+def ratio_text(values):
+    if not values:
+        return "–"
+    v = sorted(values)
+    return "%.2f (%.2f-%.2f)" % (statistics.median(v), v[0], v[-1])
 
 
 if __name__ == "__main__":

@@ -1,25 +1,32 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# gomoku20 side by side with two five-in-a-row games from Debian, bovo (KDE/Qt)
-# and pente (plain Xlib), under a private Xvfb, in interleaved rounds; prints
-# every round, the medians and the ratios (bench/peers.py says what is measured).
+# gomoku20 beside two five-in-a-row games from Debian, bovo (KDE/Qt) and pente (plain Xlib),
+# and beside two floor programs (bench/floor/: the least an Xlib program and an SDL2 program
+# do to show a picture), each on a private Xvfb, in interleaved rounds; prints every round,
+# the medians with their spread and the ratios (bench/peers.py says what is measured).
 #
+#   cmake --preset release && cmake --build --preset bench
 #   bench/peers.sh [path/to/gomoku20]
 #
-# ROUNDS (default 5) rounds, idle figures over IDLE_SECONDS (default 5) each.
-# The peers are installed here, for this benchmark only, when they are missing
-# and the script runs as root with apt-get (PEERS_INSTALL=0: do not install;
-# a peer that is not there is left out). They are no dependency of the project.
+# ROUNDS (default 3) rounds, idle figures over IDLE_SECONDS (default 60) each; PEERS_SMAPS=1
+# adds the resident memory by mapping. The floor programs are taken from the game's build
+# tree (bench/floor/). The peers are installed here, for this benchmark only, when they are
+# missing and the script runs as root with apt-get (PEERS_INSTALL=0: do not install; a peer
+# that is not there is left out). They are no dependency of the project.
 set -euo pipefail
 
 BIN=$(realpath "${1:-./build/release/app/gomoku20}")
-ROUNDS=${ROUNDS:-5}
-IDLE_SECONDS=${IDLE_SECONDS:-5}
-SCREEN=${PEERS_SCREEN:-1600x1200x24}
+ROUNDS=${ROUNDS:-3}
+IDLE_SECONDS=${IDLE_SECONDS:-60}
 HERE=$(cd "$(dirname "$0")" && pwd)
-PROBE=$(dirname "$(dirname "$BIN")")/tools/gomoku20-probe
+BUILD=$(dirname "$(dirname "$BIN")")
+PROBE=$BUILD/tools/gomoku20-probe
+FLOORS=$BUILD/bench/floor
 
 [[ -x $BIN ]] || { echo "peers: no executable at $BIN" >&2; exit 2; }
+for floor in gomoku20-floor-xlib gomoku20-floor-sdl; do
+  [[ -x $FLOORS/$floor ]] || { echo "peers: no $floor in $FLOORS (cmake --build --preset bench)" >&2; exit 2; }
+done
 for tool in Xvfb xdotool python3 dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "peers: $tool is missing (apt-get install xvfb xdotool python3 dbus)" >&2; exit 2; }
 done
@@ -32,19 +39,23 @@ if [[ ${PEERS_INSTALL:-1} == 1 && ! ( -x /usr/games/bovo && -x /usr/games/pente 
     echo "peers: could not install the peers; measuring what is there" >&2
 fi
 
-programs=("gomoku20=$BIN" "gomoku20-mute=$BIN --mute")
+programs=("gomoku20=$BIN")
 [[ -x /usr/games/bovo ]] && programs+=("bovo=/usr/games/bovo")
 [[ -x /usr/games/pente ]] && programs+=("pente=/usr/games/pente")
+programs+=("floor-xlib=$FLOORS/gomoku20-floor-xlib"
+  "floor-sdl=$FLOORS/gomoku20-floor-sdl {w} {h}"
+  "floor-sdl-blink=$FLOORS/gomoku20-floor-sdl --blink {w} {h}")
 # PEERS_EXTRA="NAME=COMMAND" adds one more program (an earlier build, say).
 [[ -n ${PEERS_EXTRA:-} ]] && programs+=("$PEERS_EXTRA")
 
-XVFB_PID=
-cleanup() { [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true; }
-trap cleanup EXIT
-source "$HERE/xvfb.sh"
-start_xvfb 150 199 "$SCREEN" || { echo "peers: could not start Xvfb" >&2; exit 2; }
+# A home and a runtime directory of the run's own, so that every program starts as on its
+# first run (pente keeps its state in ~/.pente.ad, bovo in ~/.config) and nothing of the
+# caller's is read or written.
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-peers.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+mkdir -m 700 "$WORK/home" "$WORK/runtime"
+export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/runtime
 
 # One session bus for all of them, as a desktop has (the KDE game needs one).
 [[ -x $PROBE ]] && export PEERS_PROBE=$PROBE
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 dbus-run-session -- python3 "$HERE/peers.py" "$ROUNDS" "$IDLE_SECONDS" "${programs[@]}"
