@@ -2,6 +2,7 @@
 #include "platform/backend_core.h"
 
 #include <algorithm>
+#include <limits>
 
 uint64_t KeysDropped() {
   return gPlatform.keysDropped;
@@ -26,9 +27,13 @@ void BackendCore::Poll() {
   if (step.sleepUs == 0) TakeEventsIfOpen();
   Play(tone_.Feed(now));
   if (SpeakerAwake() && tone_.Idle(now)) RestSpeaker();
-  // A sounding tone cuts the sleep short, and so does a picture that has to wait.
-  int64_t sleepUs =
-      std::min(step.sleepUs, std::max<int64_t>(tone_.NextWorkUs(now, SpeakerAwake()) - now, 1000));
+  // A sounding tone cuts the sleep short (and so does the speaker's rest after one), and so
+  // does a picture that has to wait; with none of them a sleep for input has no timer.
+  const int64_t toneDue = tone_.NextWorkUs(now, SpeakerAwake());
+  int64_t sleepUs = step.sleepUs;
+  if (toneDue != std::numeric_limits<int64_t>::max()) {
+    sleepUs = std::min(sleepUs, std::max<int64_t>(toneDue - now, 1000));
+  }
   if (PresentDue()) {
     int64_t retryUs = 0;
     if (CanShowNow(retryUs)) {

@@ -48,8 +48,9 @@ class BackendCore : public Backend {
     (void)retryUs;
     return true;
   }
-  // Waits at most `us` for input (0: the game is busy). False when it did not wait and no
-  // events can have come.
+  // Waits at most `us` for input (0: the game is busy; Pacer::kForeverUs: no timer, only
+  // input or another event of the backend's ends the wait). False when it did not wait and
+  // no events can have come.
   virtual bool WaitForInput(int64_t us) = 0;
   virtual void Sleep(int64_t us) = 0;
   // The speaker: false when a tone cannot sound (no device); otherwise the device is ready.

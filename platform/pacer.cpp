@@ -9,7 +9,6 @@ void Pacer::NoteChange() {
   previousInterval = interval;
   interval = since;
   lastChange = polls;
-  idleUs = kFirstIdleUs;
 }
 
 bool Pacer::Foreseeable() const {
@@ -37,29 +36,41 @@ Pacer::Step Pacer::Advance(int64_t nowUs) {
     ahead = -kMaxDebtUs;
   }
 
-  if (watchChanges && ahead >= 0) {
-    // Caught up with the schedule: a sleep longer than the usual lead when the
-    // game only waits.
+  if (watchChanges) {
     const int64_t quiet = polls - lastChange;
-    int64_t sleep = 0;
-    bool untilInput = false;
-    if (Foreseeable() && quiet < interval) {
-      // Until the next change is due: the poll that makes it is
-      // interval - quiet polls away.
-      sleep = ahead + (interval - quiet - 1) * kPollUs;
-    } else if (quiet >= kQuietPolls) {
-      sleep = std::max(ahead, idleUs);
-      untilInput = true;
-    }
-    if (sleep > kAheadUs) {
-      sleep = std::min(sleep, kMaxIdleUs);
-      if (untilInput) idleUs = std::min(2 * idleUs, kMaxIdleUs);
+    const bool foreseen = Foreseeable() && quiet < interval;
+    if (quiet >= kLongestCountPolls) {
+      // No change for longer than any count: the game waits for input.
       step.boundary = true;
-      step.sleepUs = sleep;
-      step.untilInput = untilInput;
-      owedUntilUs = nowUs + sleep;
-      lastBoundaryUs = nowUs + sleep;
+      step.sleepUs = kForeverUs;
+      step.untilInput = true;
+      dueUs = nowUs;
+      lastBoundaryUs = nowUs;
       return step;
+    }
+    if (quiet >= kQuietPolls && !foreseen) {
+      // Quiet, and no change foreseen: the polls run on to the longest count, owed to
+      // nobody (the schedule keeps to the clock), taking in events and presenting as a busy
+      // game does.
+      dueUs = nowUs;
+      if (nowUs - lastBoundaryUs >= kBurstUs) {
+        step.boundary = true;
+        lastBoundaryUs = nowUs;
+      }
+      return step;
+    }
+    if (ahead >= 0 && foreseen) {
+      // Caught up with the schedule, and the next change is foreseen: a sleep until it is
+      // due, longer than the usual lead. The poll that makes it is interval - quiet polls
+      // away.
+      const int64_t sleep = ahead + (interval - quiet - 1) * kPollUs;
+      if (sleep > kAheadUs) {
+        step.boundary = true;
+        step.sleepUs = sleep;
+        owedUntilUs = nowUs + sleep;
+        lastBoundaryUs = nowUs + sleep;
+        return step;
+      }
     }
   }
 

@@ -17,13 +17,18 @@
 // - When the last changes came at a steady interval of polls (a blinking
 //   cursor), it sleeps until the next one is due on the schedule.
 // - When nothing has changed for kQuietPolls polls and no change is foreseen,
-//   it sleeps until input arrives, or at the latest for a while that doubles
-//   with every such sleep (kFirstIdleUs up to kMaxIdleUs).
+//   the polls run on without sleeping, up to kLongestCountPolls since the last
+//   change: a loop that changes something on a count of passes (up to that
+//   many) meets its count at once instead of waiting for it on the schedule.
+//   Its later changes come at their steady interval and are foreseen. Once
+//   that many polls passed without a change, the game waits for input: it
+//   sleeps until input arrives, with no timer (kForeverUs). The backend cuts
+//   that sleep short only for what it knows is due: a tone to play, the
+//   speaker to rest, a picture to retry.
 // After a sleep that ran its time the polls it owes are run in a burst, in
-// full: a loop that changes something on a count of passes therefore never
-// starves, however long its count. Only a key or a button that ends a sleep
-// for input forgives the time slept, as a Delay does: what the game does next
-// answers the input, not the time that passed.
+// full. Only a key or a button that ends a sleep for input forgives the time
+// slept, as a Delay does: what the game does next answers the input, not the
+// time that passed.
 //
 // The clock is passed in (microseconds, any origin), so the arithmetic is
 // tested without sleeping.
@@ -46,12 +51,16 @@ struct Pacer {
   // Changes closer together than this many polls are not foreseen: the
   // schedule runs them as they come.
   static constexpr int64_t kMinPeriodPolls = 200;
-  static constexpr int64_t kFirstIdleUs = 1000000;
-  static constexpr int64_t kMaxIdleUs = 30000000;
+  // Polls without a change after which the game waits for input: the longest
+  // count of passes a loop may make before its change (ten seconds of the
+  // schedule).
+  static constexpr int64_t kLongestCountPolls = 20000;
+  // The length of a sleep that only input ends.
+  static constexpr int64_t kForeverUs = std::numeric_limits<int64_t>::max();
 
   struct Step {
     bool boundary = false;  // take in events and present now
-    int64_t sleepUs = 0;    // then sleep this long (0: carry on), or until input arrives
+    int64_t sleepUs = 0;    // then sleep this long (0: carry on; kForeverUs: until input)
     // The sleep waits for input: when a key or a button ends it, call
     // InputEndedSleep.
     bool untilInput = false;
@@ -65,7 +74,6 @@ struct Pacer {
   int64_t lastChange = 0;  // the count at the latest change
   int64_t interval = 0;    // polls between the latest two changes
   int64_t previousInterval = 0;
-  int64_t idleUs = kFirstIdleUs;  // the next sleep for input lasts at most this long
   int sinceClockRead = 0;
   bool started = false;
   // The backend calls NoteChange for every change; without it the pacer

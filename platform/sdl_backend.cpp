@@ -233,7 +233,10 @@ class WindowBackend final : public BackendCore {
     if (window_ == nullptr) {
       Sleep(us);
     } else {
-      SDL_WaitEventTimeout(nullptr, static_cast<int>((us + 999) / 1000));
+      // Waiting for input with no timer wakes the process only when an event comes.
+      const int64_t ms = (us - 1) / 1000 + 1;
+      SDL_WaitEventTimeout(nullptr,
+                           us == Pacer::kForeverUs || ms > INT32_MAX ? -1 : static_cast<int>(ms));
     }
     return true;
   }

@@ -179,13 +179,13 @@ EM_JS(void, JsPutImage, (const uint8_t* rgba, int x, int y, int w, int h), {
 // True when something was put on the canvas since the last animation frame.
 EM_JS(int, JsFrameShown, (), { return Module.gomoku.frameShown ? 1 : 0; });
 
-// Waits until an event arrives or ms pass.
+// Waits until an event arrives or ms pass (ms < 0: until an event arrives, with no timer).
 EM_ASYNC_JS(void, JsWaitForInput, (double ms), {
   const g = Module.gomoku;
   if (g.events.length > 0) return;
   await new Promise((resolve) => {
-    const timer = setTimeout(() => { g.wake = null; resolve(); }, ms);
-    g.wake = () => { clearTimeout(timer); resolve(); };
+    const timer = ms < 0 ? null : setTimeout(() => { g.wake = null; resolve(); }, ms);
+    g.wake = () => { if (timer !== null) clearTimeout(timer); resolve(); };
   });
 });
 
@@ -397,7 +397,7 @@ class WebBackend final : public BackendCore {
   // A busy game (no time to wait) still lets the page take its events and paint.
   bool WaitForInput(int64_t us) override {
     if (us > 0) {
-      JsWaitForInput(static_cast<double>(us) / 1000.0);
+      JsWaitForInput(us == Pacer::kForeverUs ? -1.0 : static_cast<double>(us) / 1000.0);
     } else {
       JsYield();
     }

@@ -175,6 +175,7 @@ struct PollSim {
   int64_t passes = 0;
   std::vector<int64_t> changesAt;  // wall times of the changes
   int64_t inputAt = kNever;
+  bool asleep = false;  // in a sleep that only input ends, and none is coming
 
   void Poll(int64_t costUs) {
     now += costUs;
@@ -192,7 +193,14 @@ struct PollSim {
     }
     if (step.sleepUs > 0) {
       ++sleeps;
-      const int64_t wake = now + step.sleepUs;
+      const int64_t wake = step.sleepUs == Pacer::kForeverUs ? kNever : now + step.sleepUs;
+      if (wake == kNever) {
+        EXPECT_TRUE(step.untilInput);
+      }
+      if (wake == kNever && inputAt == kNever) {
+        asleep = true;
+        return;
+      }
       if (inputAt > now && inputAt < wake) {
         now = inputAt;
         inputAt = kNever;
@@ -205,7 +213,15 @@ struct PollSim {
   }
   void RunFor(int64_t wallUs, int64_t costUs) {
     const int64_t end = now + wallUs;
-    while (now < end) Poll(costUs);
+    while (now < end && !asleep) Poll(costUs);
+  }
+  // A key at wall time `at` ends the sleep for input, and the game takes it.
+  void Key(int64_t at) {
+    ASSERT_TRUE(asleep);
+    asleep = false;
+    now = at;
+    pacer.InputEndedSleep(now);
+    pacer.NoteChange();
   }
   // Runs the polls that a sleep left owing, until the loop is on the schedule.
   void CatchUp() {
@@ -242,21 +258,20 @@ TEST(Pacer, ALoopThatKeepsChangingRunsAtTheScheduleAndWakesOncePerLead) {
   }
 }
 
-TEST(Pacer, AWaitingLoopSleepsForSecondsYetKeepsItsCountOfPasses) {
+TEST(Pacer, AWaitingLoopRunsItsLongestCountThenSleepsUntilInputWithNoTimer) {
   PollSim sim;
-  sim.RunFor(3'000'000, 1);  // the game has gone quiet
-  sim.CatchUp();
+  sim.RunFor(1'000'000, 1);  // changes nothing from the start
+  // The quiet polls ran on without a sleep up to the longest count, then one sleep with no
+  // timer: nothing wakes the process until input comes.
+  EXPECT_TRUE(sim.asleep);
+  EXPECT_EQ(sim.pacer.polls, Pacer::kLongestCountPolls);
+  EXPECT_LE(sim.sleeps, 1 + Pacer::kQuietPolls * Pacer::kPollUs / Pacer::kAheadUs);
+  // A key an hour later: the loop goes on at the schedule's pace, within the usual lead.
+  sim.Key(sim.now + 3'600'000'000);
   sim.Reset();
-  const int64_t start = sim.now;
-  sim.RunFor(60'000'000, 1);
-  // The sleeps double up to the longest one: a handful in a minute.
-  EXPECT_LE(sim.sleeps, 8);
-  // The passes owed by each sleep were run after it: the count kept pace
-  // with the schedule.
-  sim.CatchUp();
-  const int64_t expected = (sim.now - start) / Pacer::kPollUs;
-  EXPECT_NEAR(sim.polls, expected,
-              Pacer::kAheadUs / Pacer::kPollUs + 2 * Pacer::kPollsPerClockRead);
+  sim.RunFor(10'000, 1);
+  EXPECT_FALSE(sim.asleep);
+  EXPECT_LE(sim.polls, (10'000 + Pacer::kAheadUs) / Pacer::kPollUs + 2 * Pacer::kPollsPerClockRead);
 }
 
 // Intervals between the recorded changes, from the index first on.
@@ -277,9 +292,11 @@ TEST(Pacer, LoopsThatChangeOnACountOfPassesKeepTheirTimingAndSleepBetween) {
   const Case cases[] = {
       // The text cursor: 1000 passes lit, 1000 dark; a wake-up a phase.
       {"cursor blink", 1000, 2'000'000, 10'000'000, 21},
-      // A count longer than the quiet spell and the first sleeps: the first
-      // change comes late, the later ones on time, and nothing starves.
+      // Counts longer than the quiet spell, up to the longest: the quiet polls
+      // run on to the first change, the later ones come on time (foreseen, a
+      // sleep between two), and nothing starves.
       {"a change every 6000 passes", 6000, 20'000'000, 30'000'000, 11},
+      {"a change every 19000 passes", 19000, 40'000'000, 60'000'000, 7},
   };
   for (const Case& c : cases) {
     PollSim sim;
@@ -321,6 +338,7 @@ TEST(Pacer, AKeyEndsASleepForInputAtOnceAndForgivesTheTimeSlept) {
   sim.RunFor(3'000'000, 1);  // quiet: the next sleep waits for input
   const int64_t key = sim.now + 1'700'000;
   sim.inputAt = key;
+  sim.asleep = false;
   while (sim.inputAt != PollSim::kNever) sim.Poll(1);
   EXPECT_EQ(sim.now, key);  // awake when the key came
   // No burst of the passes the sleep would have owed: the loop goes on at

@@ -21,8 +21,9 @@ void Fill(SDL_Surface* surface, int scale) {
   SDL_LockSurface(surface);
   // The window surface is 32-bit XRGB on the displays the benchmarks use.
   for (int y = 0; y < surface->h; ++y) {
-    FloorRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch),
-             surface->w, y, scale);
+    FloorRow(
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch),
+        surface->w, y, scale);
   }
   SDL_UnlockSurface(surface);
 }
@@ -62,9 +63,10 @@ int main(int argc, char** argv) {
   Uint32 next = SDL_GetTicks() + 500;
   for (;;) {
     SDL_Event event;
-    const bool got = blink ? SDL_WaitEventTimeout(&event, static_cast<int>(std::max<Sint64>(
-                                                            0, Sint64(next) - SDL_GetTicks())))
-                           : SDL_WaitEvent(&event);
+    const bool got =
+        blink ? SDL_WaitEventTimeout(
+                    &event, static_cast<int>(std::max<Sint64>(0, Sint64(next) - SDL_GetTicks())))
+              : SDL_WaitEvent(&event);
     if (got && (event.type == SDL_QUIT ||
                 (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))) {
       break;

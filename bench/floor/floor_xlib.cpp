@@ -38,9 +38,11 @@ int main() {
   XMapWindow(display, window);
 
   std::vector<uint32_t> pixels(static_cast<size_t>(kFloorWidth) * kFloorHeight);
-  for (int y = 0; y < kFloorHeight; ++y) FloorRow(&pixels[static_cast<size_t>(y) * kFloorWidth], kFloorWidth, y, 1);
-  XImage* image = XCreateImage(display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
-                               kFloorWidth, kFloorHeight, 32, 0);
+  for (int y = 0; y < kFloorHeight; ++y)
+    FloorRow(&pixels[static_cast<size_t>(y) * kFloorWidth], kFloorWidth, y, 1);
+  XImage* image =
+      XCreateImage(display, visual, 24, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
+                   kFloorWidth, kFloorHeight, 32, 0);
   const GC gc = XCreateGC(display, window, 0, nullptr);
   for (;;) {
     XEvent event;
@@ -48,8 +50,7 @@ int main() {
     if (event.type == Expose && event.xexpose.count == 0) {
       XPutImage(display, window, gc, image, 0, 0, 0, 0, kFloorWidth, kFloorHeight);
       XFlush(display);
-    } else if (event.type == ClientMessage &&
-               static_cast<Atom>(event.xclient.data.l[0]) == close) {
+    } else if (event.type == ClientMessage && static_cast<Atom>(event.xclient.data.l[0]) == close) {
       break;
     }
   }
