@@ -429,8 +429,11 @@ def ratios(results, a, akey, b, bkey):
     """The rounds' ratios of figure akey of a to figure bkey of b."""
     out = []
     for fa, fb in zip(results[a], results[b]):
-        if akey in fa and bkey in fb and fb[bkey] > 0:
-            out.append(fa[akey] / fb[bkey])
+        if akey in fa and bkey in fb:
+            if fb[bkey] > 0:
+                out.append(fa[akey] / fb[bkey])
+            else:  # nothing against nothing is even; something against nothing is not
+                out.append(1.0 if fa[akey] == 0 else float("inf"))
     return out
 
 
@@ -515,7 +518,8 @@ def report(results, names, rounds, seconds, size, tables):
             if blinking and not key.endswith(("cpu", "wakeups")):
                 continue
             parts.append("%s %s" % (fl, ratio_text(ratios(results, gsource, key, fl, pkey))))
-        print("  %s: %s" % (label, "; ".join(parts)))
+        if parts:
+            print("  %s: %s" % (label, "; ".join(parts)))
 
     if tables:
         shown = [n for n in (game, next((f for f in floors if "sdl" in f and "blink" not in f), None))

@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "platform/sdl_keys.h"
 #include "platform/sdl_speaker.h"
+#include "platform/sdl_x11_put.h"
 #include "platform/viewport.h"
 
 namespace {
@@ -178,6 +179,7 @@ class WindowBackend final : public BackendCore {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
+    if (useSurface_ && driverName == "x11") quickPut_.Bind(window_);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     // The sound device opens at the first tone, not here: audio libraries,
@@ -211,6 +213,7 @@ class WindowBackend final : public BackendCore {
     if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    quickPut_.Unbind();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     sharp_ = nullptr;
     texture_ = nullptr;
@@ -407,8 +410,10 @@ class WindowBackend final : public BackendCore {
     if (full) {
       SDL_UpdateWindowSurface(window_);
     } else {
+      // A small part (a cursor's blink, the pointer moved) goes without waiting for the X
+      // server's answer.
       const SDL_Rect rect{v.x + ox0, v.y + oy0, w, h};
-      SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+      if (!quickPut_.Put(surface, rect)) SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     }
   }
 
@@ -507,6 +512,7 @@ class WindowBackend final : public BackendCore {
   int windowedH_ = 0;
   bool swallowText_ = false;
   SdlSpeaker speaker_;
+  X11Put quickPut_;
 };
 
 }  // namespace
