@@ -96,9 +96,10 @@ bool X11Put::Put(SDL_Surface* surface, const SDL_Rect& rect) {
   if (s->image == nullptr || s->pixels != surface->pixels || s->w != surface->w ||
       s->h != surface->h || s->pitch != surface->pitch) {
     s->DropImage();
-    s->image = s->x.createImage(s->display, s->visual, static_cast<unsigned>(s->depth), ZPixmap, 0,
-                                static_cast<char*>(surface->pixels), static_cast<unsigned>(surface->w),
-                                static_cast<unsigned>(surface->h), 32, surface->pitch);
+    s->image =
+        s->x.createImage(s->display, s->visual, static_cast<unsigned>(s->depth), ZPixmap, 0,
+                         static_cast<char*>(surface->pixels), static_cast<unsigned>(surface->w),
+                         static_cast<unsigned>(surface->h), 32, surface->pitch);
     if (s->image == nullptr) return false;
     s->pixels = surface->pixels;
     s->w = surface->w;
