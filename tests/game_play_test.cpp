@@ -38,7 +38,8 @@ TEST(Play, AWholeGameToThePlayersWin) {
   const Snapshot& won = r.shot("m8");
   EXPECT_EQ(BoardText(won.game.board), BoardText(expected[7]));
   EXPECT_EQ(won.game.moveCounter, 8);
-  EXPECT_EQ(won.pixel(203, 13), 1);  // the blue box at (200, 10)
+  // The player's message box at (200, 10): 9 pixels a character of its 22, plus 20, by 70.
+  EXPECT_TRUE(RegionMatchesGolden(won, "player-won", 200, 10, 9 * 22 + 20, 70));
   EXPECT_EQ(won.game.playerWins, 0) << "counted only once confirmed";
 
   const Snapshot& after = r.shot("after");
@@ -59,7 +60,8 @@ TEST(Play, AWholeGameToTheComputersWin) {
   const std::vector<Board> expected = ExpectedBoards(kComputerWins);
   const Snapshot& lost = r.shot("m5");
   EXPECT_EQ(BoardText(lost.game.board), BoardText(expected[4]));
-  EXPECT_EQ(lost.pixel(203, 13), 4);  // the red box
+  // The computer's message box at (200, 10), for its text of 27 characters.
+  EXPECT_TRUE(RegionMatchesGolden(lost, "computer-won", 200, 10, 9 * 27 + 20, 70));
   const Snapshot& after = r.shot("after");
   EXPECT_EQ(after.game.cpuWins, 1);
   EXPECT_EQ(after.game.playerWins, 0);
@@ -130,10 +132,11 @@ TEST(Play, BothWinsInOneTurnAreAnnouncedPlayerFirst) {
       Play("key Enter\nscreen first\nkey Enter\nscreen second\nkey Enter\nscreen after\n", options);
   ASSERT_FALSE(r.crashed);
   const Snapshot first = r.shot("first");
-  EXPECT_EQ(first.pixel(203, 13), 1) << "the player's message first";
+  EXPECT_TRUE(RegionMatchesGolden(first, "both-won", 200, 10, 9 * 22 + 20, 70))
+      << "the player's message first";
   EXPECT_EQ(first.game.board.at(2, 14), kCellO) << "the computer still moves first";
   const Snapshot second = r.shot("second");
-  EXPECT_EQ(second.pixel(203, 13), 4);
+  EXPECT_TRUE(RegionMatchesGolden(second, "both-won-second", 200, 10, 9 * 27 + 20, 70));
   EXPECT_EQ(second.game.playerWins, 1);
   EXPECT_EQ(BoardText(second.game.board), BoardText(Board{})) << "a new board after each";
   const Snapshot after = r.shot("after");

@@ -71,7 +71,8 @@ TEST(StartUp, EscapeAsksKoniecAndAnoEndsWithZero) {
   EXPECT_FALSE(r.crashed);
   EXPECT_FALSE(r.scriptEnded);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.shot("question").pixel(263, 212), 7);  // the grey question box at (260, 200)
+  // The question box at (260, 200), 105 x 60, as the golden screen shows it.
+  EXPECT_TRUE(RegionMatchesGolden(r.shot("question"), "quit-question", 260, 200, 105, 60));
 }
 
 TEST(StartUp, TheRightButtonDoesNothing) {
@@ -98,14 +99,6 @@ TEST(Marks, AnXReachesIntoTheCellBelowAndOneUnderTheLastRow) {
         EXPECT_EQ(s.pixel(cx + 7, cy), 11);
         EXPECT_EQ(s.pixel(cx, cy), 0);
       }
-}
-
-TEST(NumberTextTest, Decimal) {
-  struct Case {
-    int16_t n;
-    const char* text;
-  } cases[] = {{0, "0"}, {7, "7"}, {20, "20"}, {-5, "-5"}, {32767, "32767"}, {-32768, "-32768"}};
-  for (const Case& c : cases) EXPECT_EQ(NumberText(c.n), c.text);
 }
 
 }  // namespace

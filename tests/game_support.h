@@ -3,12 +3,16 @@
 // and the opponent's moves replayed on a plain board.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cpu/choice.h"
+#include "platform/platform.h"
 #include "support/harness.h"
+#include "support/png_reader.h"
 
 // The centre of cell (column, row), 1-based.
 inline std::string ClickCell(int column, int row) {
@@ -39,4 +43,25 @@ inline int CountColourIn(const Snapshot& s, int x1, int y1, int x2, int y2, int 
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) n += s.pixel(x, y) == colour;
   return n;
+}
+
+// The rectangle x..x + width, y..y + height (both ends included) of the snapshot against the
+// same rectangle of the committed golden screen tests/golden/NAME.png; on a difference the
+// message gives the number of differing pixels and the first of them.
+inline testing::AssertionResult RegionMatchesGolden(const Snapshot& s, const std::string& golden,
+                                                    int x, int y, int width, int height) {
+  const std::string path = std::string(GOMOKU20_SOURCE_DIR) + "/tests/golden/" + golden + ".png";
+  PngPixels want;
+  std::string error;
+  if (!ReadPng(path, want, error)) return testing::AssertionFailure() << path << ": " << error;
+  int differing = 0, firstX = 0, firstY = 0;
+  for (int py = y; py <= y + height; ++py)
+    for (int px = x; px <= x + width; ++px) {
+      if (kPalette[s.pixel(px, py)] == want.at(px, py)) continue;
+      if (differing++ == 0) firstX = px, firstY = py;
+    }
+  if (differing == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << differing << " pixels of the rectangle differ from " << golden << ".png; the first at ("
+         << firstX << ", " << firstY << ") has colour " << int(s.pixel(firstX, firstY));
 }
