@@ -18,59 +18,22 @@ class PanelsTest : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    DefinePanel(3, 100, 100, 100, 129, 7, false);
-    DefineButton(1, 1,
-                 {.x = 10,
-                  .y = 10,
-                  .width = 80,
-                  .height = 20,
-                  .faceColour = 7,
-                  .captionColour = 0,
-                  .caption = "RESTART",
-                  .shadow = true,
-                  .sunken = false});
-    DefineButton(1, 2,
-                 {.x = 10,
-                  .y = 40,
-                  .width = 80,
-                  .height = 20,
-                  .faceColour = 0,
-                  .captionColour = 14,
-                  .caption = "0",
-                  .shadow = true,
-                  .sunken = true});
-    DefineButton(1, 3,
-                 {.x = 50,
-                  .y = 40,
-                  .width = 40,
-                  .height = 20,
-                  .faceColour = 2,
-                  .captionColour = 15,
-                  .caption = "",
-                  .shadow = true,
-                  .sunken = false});
-    DefinePanel(1, 150, 150, 100, 100, 1, false);
-    DefineButton(2, 1,
-                 {.x = 10,
-                  .y = 10,
-                  .width = 40,
-                  .height = 20,
-                  .faceColour = 7,
-                  .captionColour = 0,
-                  .caption = "OK",
-                  .shadow = true,
-                  .sunken = false});
-    DefinePanel(1, 300, 300, 50, 30, 0, false);
-    DefineButton(3, 1,
-                 {.x = 0,
-                  .y = 0,
-                  .width = 50,
-                  .height = 30,
-                  .faceColour = 4,
-                  .captionColour = 15,
-                  .caption = "X",
-                  .shadow = true,
-                  .sunken = false});
+    // clang-format off
+    DefinePanel(3, 100, 100, 100, 129, kLightGrey, false);
+    DefineButton(1, 1, {.x = 10, .y = 10, .width = 80, .height = 20,
+        .faceColour = kLightGrey, .captionColour = kBlack, .caption = "RESTART", .shadow = true});
+    DefineButton(1, 2, {.x = 10, .y = 40, .width = 80, .height = 20,
+        .faceColour = kBlack, .captionColour = kYellow, .caption = "0", .shadow = true,
+        .sunken = true});
+    DefineButton(1, 3, {.x = 50, .y = 40, .width = 40, .height = 20,
+        .faceColour = kGreen, .captionColour = kWhite, .caption = "", .shadow = true});
+    DefinePanel(1, 150, 150, 100, 100, kBlue, false);
+    DefineButton(2, 1, {.x = 10, .y = 10, .width = 40, .height = 20,
+        .faceColour = kLightGrey, .captionColour = kBlack, .caption = "OK", .shadow = true});
+    DefinePanel(1, 300, 300, 50, 30, kBlack, false);  // no background
+    DefineButton(3, 1, {.x = 0, .y = 0, .width = 50, .height = 30,
+        .faceColour = kRed, .captionColour = kWhite, .caption = "X", .shadow = true});
+    // clang-format on
     definedBlocks = HeapBlocksInUse();
   }
   std::vector<int> Order() const {
@@ -85,16 +48,10 @@ TEST_F(PanelsTest, DefinitionsMakeOneRecordEachAndStartAtTheBack) {
   EXPECT_FALSE(gPanels.panels[1]->shown);
   EXPECT_FALSE(gPanels.panels[3]->hasBackground);
   // A button number above the count makes no record.
-  DefineButton(2, 2,
-               {.x = 0,
-                .y = 0,
-                .width = 10,
-                .height = 10,
-                .faceColour = 7,
-                .captionColour = 0,
-                .caption = "no",
-                .shadow = false,
-                .sunken = false});
+  // clang-format off
+  DefineButton(2, 2, {.x = 0, .y = 0, .width = 10, .height = 10,
+      .faceColour = kLightGrey, .captionColour = kBlack, .caption = "no"});
+  // clang-format on
   EXPECT_EQ(HeapBlocksInUse(), definedBlocks);
   EXPECT_EQ(gPanels.panels[2]->buttons[2], nullptr);
 }
@@ -255,16 +212,10 @@ TEST_F(PanelsTest, ClickOnAPanelBehindAnotherIsFoundAndAnimated) {
 
 TEST_F(PanelsTest, CaptionsAreCutToFortyCharacters) {
   const std::string longCaption(45, 'x');
-  DefineButton(2, 1,
-               {.x = 10,
-                .y = 10,
-                .width = 40,
-                .height = 20,
-                .faceColour = 7,
-                .captionColour = 0,
-                .caption = longCaption,
-                .shadow = true,
-                .sunken = false});
+  // clang-format off
+  DefineButton(2, 1, {.x = 10, .y = 10, .width = 40, .height = 20,
+      .faceColour = kLightGrey, .captionColour = kBlack, .caption = longCaption, .shadow = true});
+  // clang-format on
   EXPECT_EQ(HeapBlocksInUse(), definedBlocks);  // the old record was replaced
   EXPECT_EQ(gPanels.panels[2]->buttons[1]->caption.view(), std::string(40, 'x'));
   SetButtonCaption(2, 1, std::string(40, 'y') + "z");

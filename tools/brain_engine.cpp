@@ -296,14 +296,22 @@ bool Begin(const std::string&) {
   return true;
 }
 
-bool Turn(const std::string& args) {
-  Cell c{};
+// The board cell that TURN or TAKEBACK names; none, with the error answered, when the argument
+// is not a cell of the board.
+uint8_t* NamedCell(const char* command, const std::string& args, Cell& c) {
   std::string error;
   if (!ParseCell(args, c, error)) {
-    Answer("ERROR TURN " + error);
-    return true;
+    Answer(std::string("ERROR ") + command + " " + error);
+    return nullptr;
   }
-  uint8_t& cell = gEngine->brain.board.at(c.column, c.row);
+  return &gEngine->brain.board.at(c.column, c.row);
+}
+
+bool Turn(const std::string& args) {
+  Cell c{};
+  uint8_t* const named = NamedCell("TURN", args, c);
+  if (named == nullptr) return true;
+  uint8_t& cell = *named;
   if (cell != kEmpty) {
     Answer("ERROR cell " + CellText(c) + " is occupied");
     return true;
@@ -316,12 +324,9 @@ bool Turn(const std::string& args) {
 
 bool Takeback(const std::string& args) {
   Cell c{};
-  std::string error;
-  if (!ParseCell(args, c, error)) {
-    Answer("ERROR TAKEBACK " + error);
-    return true;
-  }
-  uint8_t& cell = gEngine->brain.board.at(c.column, c.row);
+  uint8_t* const named = NamedCell("TAKEBACK", args, c);
+  if (named == nullptr) return true;
+  uint8_t& cell = *named;
   if (cell == kEmpty) {
     Answer("ERROR cell " + CellText(c) + " is empty");
     return true;
