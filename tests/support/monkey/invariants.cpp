@@ -313,29 +313,11 @@ void ReadLinesUpTo(int count) {
   while (k.lineCount < count && NextReplayLine(k, k.lastLine)) ++k.lineCount;
 }
 
-// Everything checked at a waiting point. Runs once for each command index.
-void Observe(int index) {
-  Checker& k = *gCheck;
-  if (index == k.lastIndex) return;
-  k.lastIndex = index;
-  k.lastIdleMicros = HeadlessTimeMicros();
-  ++k.counters.checks;
-  const GameState& g = gGame;
-  // The command just applied, and whether the program may have passed through screens
-  // that no waiting point saw: several keys at once, or anything done with the left button
-  // held (a held press answers a dialog as soon as the pointer is on its button, and on a
-  // taken cell the click handler runs again on every pass).
-  bool lenient = false;
-  if (index > 0) {
-    ReadLinesUpTo(index);
-    const std::string& line = k.lastLine;
-    const bool wasHeld = k.held;
-    if (line == "down") k.held = true;
-    if (line == "up" || line.rfind("click", 0) == 0) k.held = false;
-    lenient = IsBurst(line) || line == "down" || wasHeld;
-  }
+namespace {
 
-  // What is on the screen.
+// What is on the screen: the dialog recognised by its title, checked against the saved-image
+// blocks held and the pointer's hide count.
+Seen ReadScreen() {
   Seen seen;
   seen.optionsShown = OptionsShown();
   const int extra = HeapBlocksInUse() - RecordsAndShownPanels();
@@ -362,9 +344,14 @@ void Observe(int index) {
                             std::to_string(wantHidden));
   }
 
-  // The board. The computer answers every X before any dialog can open, so at every
-  // waiting point there are as many O as X, and the move counter counts them.
-  int xs = 0, os = 0;
+  return seen;
+}
+
+// The board. The computer answers every X before any dialog can open, so at every waiting
+// point there are as many O as X, and the move counter counts them. True when it is full.
+bool CheckBoard(const GameState& g, int& xs, int& os) {
+  xs = 0;
+  os = 0;
   for (int c = 1; c <= kBoardSize; ++c) {
     for (int r = 1; r <= kBoardSize; ++r) {
       const uint8_t v = g.board.at(c, r);
@@ -380,17 +367,21 @@ void Observe(int index) {
     Fail(kMarkCount, std::to_string(xs) + " X, " + std::to_string(os) + " O, move counter " +
                          std::to_string(g.moveCounter));
   }
-  const bool full = xs + os == kBoardSize * kBoardSize;
-  if (full && seen.screen == kOnBoard) seen.screen = kOnFullBoard;
+  return xs + os == kBoardSize * kBoardSize;
+}
 
+void CheckNamesAndColours(const GameState& g) {
   CheckName(g.playerName, "player");
   CheckName(g.cpuName, "computer");
   if (g.oColour < 1 || g.oColour > 15 || g.xColour < 1 || g.xColour > 15) {
     Fail(kBadColour,
          "O colour " + std::to_string(g.oColour) + ", X colour " + std::to_string(g.xColour));
   }
+}
 
-  // Wins: announced only over five in a row, and no five stays unannounced.
+// Wins: announced only over five in a row, and no five stays unannounced.
+void CheckWins(const GameState& g, const Seen& seen, bool lenient) {
+  Checker& k = *gCheck;
   const bool xFive = BoardHasFive(g.board, kCellX), oFive = BoardHasFive(g.board, kCellO);
   if (seen.screen == kOnPlayerWon) {
     if (!xFive) {
@@ -414,59 +405,94 @@ void Observe(int index) {
     Fail(kMissedWin, std::string("five ") + (xFive ? "X" : "O") + " in a row on " +
                          MonkeyScreenName(seen.screen) + " without an announcement");
   }
+}
 
-  if (!k.first) {
-    const GameState& p = k.prevGame;
-    const int prevScreen = k.prev.screen;
-    // Marks stay until a new board clears them all; a new board starts empty, except after
-    // a lenient step, which may already have made moves on it.
-    bool kept = true;
-    int newX = 0;
-    for (int c = 1; c <= kBoardSize; ++c) {
-      for (int r = 1; r <= kBoardSize; ++r) {
-        const uint8_t was = k.prevBoard.at(c, r), is = g.board.at(c, r);
-        if (was != kEmpty && is != was) kept = false;
-        newX += was == kEmpty && is == kCellX;
-      }
+// What changed since the waiting point before: marks kept until a new board, win counts.
+void CheckSincePrevious(const GameState& g, bool lenient) {
+  Checker& k = *gCheck;
+  const GameState& p = k.prevGame;
+  const int prevScreen = k.prev.screen;
+  // Marks stay until a new board clears them all; a new board starts empty, except after
+  // a lenient step, which may already have made moves on it.
+  bool kept = true;
+  int newX = 0;
+  for (int c = 1; c <= kBoardSize; ++c) {
+    for (int r = 1; r <= kBoardSize; ++r) {
+      const uint8_t was = k.prevBoard.at(c, r), is = g.board.at(c, r);
+      if (was != kEmpty && is != was) kept = false;
+      newX += was == kEmpty && is == kCellX;
     }
-    if (kept) {
-      if (!lenient && newX > 1) Fail(kMarkChanged, std::to_string(newX) + " moves for one input");
-      k.counters.playerMoves += newX;
-    } else {
-      const bool newBoardDue =
-          prevScreen == kOnPlayerWon || prevScreen == kOnCpuWon || prevScreen == kOnNamePrompt;
-      if (!lenient && !IsEmptyBoard(g.board)) {
-        for (int c = 1; c <= kBoardSize; ++c) {
-          for (int r = 1; r <= kBoardSize; ++r) {
-            const uint8_t was = k.prevBoard.at(c, r), is = g.board.at(c, r);
-            if (was != kEmpty && is != was) {
-              Fail(kMarkChanged, "cell (" + std::to_string(c) + ", " + std::to_string(r) +
-                                     ") changed from " + std::to_string(was) + " to " +
-                                     std::to_string(is) + " after " + MonkeyScreenName(prevScreen));
-            }
+  }
+  if (kept) {
+    if (!lenient && newX > 1) Fail(kMarkChanged, std::to_string(newX) + " moves for one input");
+    k.counters.playerMoves += newX;
+  } else {
+    const bool newBoardDue =
+        prevScreen == kOnPlayerWon || prevScreen == kOnCpuWon || prevScreen == kOnNamePrompt;
+    if (!lenient && !IsEmptyBoard(g.board)) {
+      for (int c = 1; c <= kBoardSize; ++c) {
+        for (int r = 1; r <= kBoardSize; ++r) {
+          const uint8_t was = k.prevBoard.at(c, r), is = g.board.at(c, r);
+          if (was != kEmpty && is != was) {
+            Fail(kMarkChanged, "cell (" + std::to_string(c) + ", " + std::to_string(r) +
+                                   ") changed from " + std::to_string(was) + " to " +
+                                   std::to_string(is) + " after " + MonkeyScreenName(prevScreen));
           }
         }
       }
-      if (!lenient && !newBoardDue) {
-        Fail(kBoardCleared,
-             std::string("the board was cleared after ") + MonkeyScreenName(prevScreen));
-      }
     }
-    // Win counts: +1 (wrapping) after the side's message, both 0 after NOVA HRA? ANO.
-    if (!lenient) {
-      const int dp = (g.playerWins - p.playerWins) & 0xFF, dc = (g.cpuWins - p.cpuWins) & 0xFF;
-      const bool reset = g.playerWins == 0 && g.cpuWins == 0 && (dp != 0 || dc != 0);
-      bool ok = dp == 0 && dc == 0;
-      if (dp == 1 && dc == 0 && prevScreen == kOnPlayerWon) ok = true;
-      if (dp == 0 && dc == 1 && prevScreen == kOnCpuWon) ok = true;
-      if (reset && prevScreen == kOnNewGame) ok = true;
-      if (!ok) {
-        Fail(kWinCount, "wins " + std::to_string(p.playerWins) + ":" + std::to_string(p.cpuWins) +
-                            " -> " + std::to_string(g.playerWins) + ":" +
-                            std::to_string(g.cpuWins) + " after " + MonkeyScreenName(prevScreen));
-      }
+    if (!lenient && !newBoardDue) {
+      Fail(kBoardCleared,
+           std::string("the board was cleared after ") + MonkeyScreenName(prevScreen));
     }
   }
+  // Win counts: +1 (wrapping) after the side's message, both 0 after NOVA HRA? ANO.
+  if (!lenient) {
+    const int dp = (g.playerWins - p.playerWins) & 0xFF, dc = (g.cpuWins - p.cpuWins) & 0xFF;
+    const bool reset = g.playerWins == 0 && g.cpuWins == 0 && (dp != 0 || dc != 0);
+    bool ok = dp == 0 && dc == 0;
+    if (dp == 1 && dc == 0 && prevScreen == kOnPlayerWon) ok = true;
+    if (dp == 0 && dc == 1 && prevScreen == kOnCpuWon) ok = true;
+    if (reset && prevScreen == kOnNewGame) ok = true;
+    if (!ok) {
+      Fail(kWinCount, "wins " + std::to_string(p.playerWins) + ":" + std::to_string(p.cpuWins) +
+                          " -> " + std::to_string(g.playerWins) + ":" + std::to_string(g.cpuWins) +
+                          " after " + MonkeyScreenName(prevScreen));
+    }
+  }
+}
+
+}  // namespace
+
+// Everything checked at a waiting point. Runs once for each command index.
+void Observe(int index) {
+  Checker& k = *gCheck;
+  if (index == k.lastIndex) return;
+  k.lastIndex = index;
+  k.lastIdleMicros = HeadlessTimeMicros();
+  ++k.counters.checks;
+  const GameState& g = gGame;
+  // The command just applied, and whether the program may have passed through screens
+  // that no waiting point saw: several keys at once, or anything done with the left button
+  // held (a held press answers a dialog as soon as the pointer is on its button, and on a
+  // taken cell the click handler runs again on every pass).
+  bool lenient = false;
+  if (index > 0) {
+    ReadLinesUpTo(index);
+    const std::string& line = k.lastLine;
+    const bool wasHeld = k.held;
+    if (line == "down") k.held = true;
+    if (line == "up" || line.rfind("click", 0) == 0) k.held = false;
+    lenient = IsBurst(line) || line == "down" || wasHeld;
+  }
+
+  Seen seen = ReadScreen();
+  int xs = 0, os = 0;
+  const bool full = CheckBoard(g, xs, os);
+  if (full && seen.screen == kOnBoard) seen.screen = kOnFullBoard;
+  CheckNamesAndColours(g);
+  CheckWins(g, seen, lenient);
+  if (!k.first) CheckSincePrevious(g, lenient);
 
   if (k.trace) {
     std::fprintf(stderr, "monkey: %d %s blocks %d X %d O %d wins %d:%d\n", index,
