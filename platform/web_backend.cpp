@@ -26,13 +26,59 @@
 EM_JS(void, JsInstall, (int noMouse, int mute), {
   const canvas = document.getElementById('screen');
   const area = document.getElementById('game');
+  // The game draws into a 640 x 480 canvas of its own; the page's canvas shows it scaled
+  // (see JsSetCanvasSize).
+  const source = document.createElement('canvas');
+  source.width = 640;
+  source.height = 480;
   const g = {
     canvas: canvas, area: area, ctx: canvas.getContext('2d', {alpha: false}),
+    source: source, sourceCtx: source.getContext('2d', {alpha: false}), factor: 1, mode: 0,
+    big: null, bigCtx: null,
+    wholePixels: false,
     events: [], wake: null, ended: false, muted: !!mute, audio: null, toneEnd: 0,
     frameShown: false, firstFrameMs: -1, channel: new MessageChannel(), yielded: null,
     awaitingText: null
   };
   Module.gomoku = g;
+  // Shows the rectangle x, y, w, h of the game's picture on the page's canvas (see
+  // JsSetCanvasSize for the three ways).
+  g.paint = (x, y, w, h) => {
+    const ctx = g.ctx;
+    const cw = g.canvas.width;
+    const ch = g.canvas.height;
+    if (g.mode === 0) {
+      ctx.drawImage(g.source, x, y, w, h, x, y, w, h);
+    } else if (g.mode === 2) {
+      ctx.imageSmoothingEnabled = true;
+      ctx.imageSmoothingQuality = 'medium';
+      ctx.drawImage(g.source, 0, 0, 640, 480, 0, 0, cw, ch);
+    } else {
+      const f = g.factor;
+      g.bigCtx.imageSmoothingEnabled = false;
+      g.bigCtx.drawImage(g.source, x, y, w, h, x * f, y * f, w * f, h * f);
+      // The output pixels that the change reaches, drawn from a margin around it, so that
+      // the filter sees the same neighbours as when the whole picture is drawn.
+      const sx = cw / 640;
+      const sy = ch / 480;
+      const x0 = Math.max(0, x - 2);
+      const y0 = Math.max(0, y - 2);
+      const x1 = Math.min(640, x + w + 2);
+      const y1 = Math.min(480, y + h + 2);
+      const clipX = Math.max(0, Math.floor(x * sx) - 1);
+      const clipY = Math.max(0, Math.floor(y * sy) - 1);
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(clipX, clipY, Math.min(cw, Math.ceil((x + w) * sx) + 1) - clipX,
+               Math.min(ch, Math.ceil((y + h) * sy) + 1) - clipY);
+      ctx.clip();
+      ctx.imageSmoothingEnabled = true;
+      ctx.imageSmoothingQuality = 'low';
+      ctx.drawImage(g.big, x0 * f, y0 * f, (x1 - x0) * f, (y1 - y0) * f,
+                    x0 * sx, y0 * sy, (x1 - x0) * sx, (y1 - y0) * sy);
+      ctx.restore();
+    }
+  };
   g.channel.port1.onmessage = () => { const r = g.yielded; g.yielded = null; if (r) r(); };
   const push = (event) => {
     if (g.ended) return;
@@ -120,6 +166,8 @@ EM_JS(void, JsInstall, (int noMouse, int mute), {
     canvas.addEventListener('pointercancel', release);
   }
   const resized = () => push({type: 4});
+  // The page calls this when its setting of whole factors changes.
+  g.refit = resized;
   window.addEventListener('resize', resized);
   document.addEventListener('fullscreenchange', resized);
   if (Module.gomokuPage && Module.gomokuPage.started) Module.gomokuPage.started(g);
@@ -147,18 +195,54 @@ EM_JS(int, JsNextEvent, (double* nums, char* key, int keySize, char* code, int c
   return e.type;
 });
 
-// The area the picture is fitted into, in CSS pixels, and the device pixel ratio.
+// The area the picture is fitted into, in CSS pixels, the device pixel ratio and whether
+// the page asks for whole factors only.
 EM_JS(void, JsAreaSize, (double* nums), {
   const g = Module.gomoku;
   HEAPF64[nums >> 3] = g.area.clientWidth;
   HEAPF64[(nums >> 3) + 1] = g.area.clientHeight;
   HEAPF64[(nums >> 3) + 2] = window.devicePixelRatio || 1;
+  HEAPF64[(nums >> 3) + 3] = g.wholePixels ? 1 : 0;
 });
 
-EM_JS(void, JsSetCanvasSize, (double cssW, double cssH), {
-  const s = Module.gomoku.canvas.style;
+// The canvas's place and size in the game's area, and how it shows the picture:
+//  0 at a whole factor: the canvas holds the picture itself and the browser enlarges it by
+//    nearest neighbour, every screen pixel a whole block of device pixels;
+//  1 between whole factors: the picture is enlarged `factor` times (the whole factor above)
+//    by nearest neighbour into a canvas of its own, and brought down to the canvas's
+//    device pixels (devW x devH, shown one to one) with linear filtering: sharp blocks,
+//    their edges mixed over one device pixel at most;
+//  2 shrunk: the picture is averaged down to the canvas's device pixels.
+EM_JS(void, JsSetCanvasSize, (double cssX, double cssY, double cssW, double cssH, int devW,
+                               int devH, int factor, int mode), {
+  const g = Module.gomoku;
+  const s = g.canvas.style;
+  s.position = 'absolute';
+  s.left = cssX + 'px';
+  s.top = cssY + 'px';
   s.width = cssW + 'px';
   s.height = cssH + 'px';
+  s.imageRendering = 'pixelated';
+  g.mode = mode;
+  g.factor = factor;
+  const w = mode === 0 ? 640 : devW;
+  const h = mode === 0 ? 480 : devH;
+  if (g.canvas.width !== w || g.canvas.height !== h) {
+    g.canvas.width = w;
+    g.canvas.height = h;
+  }
+  if (mode === 1) {
+    if (!g.big) g.big = document.createElement('canvas');
+    if (g.big.width !== 640 * factor || g.big.height !== 480 * factor) {
+      g.big.width = 640 * factor;
+      g.big.height = 480 * factor;
+    }
+    g.bigCtx = g.big.getContext('2d', {alpha: false});
+  } else {
+    g.big = null;
+    g.bigCtx = null;
+  }
+  g.paint(0, 0, 640, 480);
 });
 
 // Puts the changed rectangle of the RGBA picture on the canvas.
@@ -168,7 +252,8 @@ EM_JS(void, JsPutImage, (const uint8_t* rgba, int x, int y, int w, int h), {
     g.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
     g.imagePtr = rgba;
   }
-  g.ctx.putImageData(g.image, 0, 0, x, y, w, h);
+  g.sourceCtx.putImageData(g.image, 0, 0, x, y, w, h);
+  g.paint(x, y, w, h);
   if (g.firstFrameMs < 0) g.firstFrameMs = performance.now();
   if (!g.frameShown) {
     g.frameShown = true;
@@ -495,24 +580,28 @@ class WebBackend final : public BackendCore {
                    nums[1] * v.h / std::max(nums[3], 1.0), pointer_.x, pointer_.y);
   }
 
-  // The canvas gets the largest whole multiple of 640 x 480 device pixels
-  // that fits its area, so that every screen pixel is a whole block of
-  // device pixels. An area smaller than 640 x 480 CSS pixels (a phone) is
-  // filled instead, keeping 4:3.
+  // The picture fills the area, in device pixels, as FitViewport places it (the page's
+  // setting may ask for whole factors only); JsSetCanvasSize says how it is scaled there.
+  // Its place and its size on the page are whole CSS pixels, which layout keeps exactly (it
+  // keeps 64ths of a CSS pixel, and would round a size between device pixels either way);
+  // the canvas between whole factors then has as many pixels as the device shows.
   void FitCanvas() {
-    double nums[3] = {};
+    double nums[4] = {};
     JsAreaSize(nums);
-    const int cssW = std::max(1, static_cast<int>(nums[0]));
-    const int cssH = std::max(1, static_cast<int>(nums[1]));
     const double ratio = nums[2] > 0 ? nums[2] : 1.0;
-    if (cssW < kScreenWidth || cssH < kScreenHeight) {
-      const Viewport v = FitViewport(cssW, cssH, Scaling::kWhole);
-      JsSetCanvasSize(v.w, v.h);
-      return;
-    }
-    const Viewport v = FitViewport(static_cast<int>(cssW * ratio), static_cast<int>(cssH * ratio),
-                                   Scaling::kWhole);
-    JsSetCanvasSize(v.w / ratio, v.h / ratio);
+    const int deviceW = std::max(1, static_cast<int>(nums[0] * ratio));
+    const int deviceH = std::max(1, static_cast<int>(nums[1] * ratio));
+    const Scaling scaling = nums[3] != 0 ? Scaling::kWhole : Scaling::kBest;
+    const Viewport v = FitViewport(deviceW, deviceH, scaling);
+    const double cssW = std::max(1.0, std::floor(v.w / ratio));
+    const double cssH = std::max(1.0, std::floor(v.h / ratio));
+    const Viewport shown{v.x, v.y, std::max(1, static_cast<int>(std::lround(cssW * ratio))),
+                         std::max(1, static_cast<int>(std::lround(cssH * ratio)))};
+    // A whole factor that whole CSS pixels cannot hold (twice the picture is 426 2/3 CSS
+    // pixels at three device pixels to one) is shown as the nearest size between.
+    const int mode = IsWholeFactor(shown) ? 0 : shown.w > kScreenWidth ? 1 : 2;
+    JsSetCanvasSize(std::floor(v.x / ratio), std::floor(v.y / ratio), cssW, cssH, shown.w, shown.h,
+                    PrescaleFactor(kScreenWidth, shown.w), mode);
   }
 
   WebOptions options_;

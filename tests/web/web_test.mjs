@@ -26,6 +26,8 @@ if (!siteDir || !game || !probe) {
 }
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const timeoutMs = Number(process.env.WEB_TEST_TIMEOUT_MS || 15000);
+// Where screenshots of the page at each size go (docs/ holds them), when set.
+const shotsDir = process.env.WEB_TEST_SHOTS;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'gomoku20-web-'));
 
 const W = 640;
@@ -57,13 +59,18 @@ function serve(folder) {
 }
 
 // ---- Pictures ------------------------------------------------------------------------------
-// The headless writer's PNGs: 8-bit RGB, not interlaced. Returns 0xRRGGBB pixels.
+// The headless writer's PNGs and the browser's screenshots: 8-bit RGB or RGBA, not
+// interlaced. Returns 0xRRGGBB pixels (and the picture's width and height as properties).
 function readPng(file) {
-  const data = fs.readFileSync(file);
+  return decodePng(fs.readFileSync(file), file);
+}
+
+function decodePng(data, file) {
   let offset = 8;
   const idat = [];
   let width = 0;
   let height = 0;
+  let bpp = 3;
   while (offset < data.length) {
     const length = data.readUInt32BE(offset);
     const type = data.toString('ascii', offset + 4, offset + 8);
@@ -71,22 +78,25 @@ function readPng(file) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) fail(`${file}: not 8-bit RGB`);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) {
+        fail(`${file}: not 8-bit RGB`);
+      }
+      bpp = body[9] === 6 ? 4 : 3;
     } else if (type === 'IDAT') {
       idat.push(body);
     }
     offset += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * 3;
+  const stride = width * bpp;
   const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let i = 0; i < stride; ++i) {
-      const a = i >= 3 ? rows[y * stride + i - 3] : 0;
+      const a = i >= bpp ? rows[y * stride + i - bpp] : 0;
       const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
-      const c = i >= 3 && y > 0 ? rows[(y - 1) * stride + i - 3] : 0;
+      const c = i >= bpp && y > 0 ? rows[(y - 1) * stride + i - bpp] : 0;
       let v = line[i];
       if (filter === 1) v += a;
       else if (filter === 2) v += b;
@@ -103,8 +113,10 @@ function readPng(file) {
   }
   const pixels = new Uint32Array(width * height);
   for (let i = 0; i < pixels.length; ++i) {
-    pixels[i] = (rows[i * 3] << 16) | (rows[i * 3 + 1] << 8) | rows[i * 3 + 2];
+    pixels[i] = (rows[i * bpp] << 16) | (rows[i * bpp + 1] << 8) | rows[i * bpp + 2];
   }
+  pixels.width = width;
+  pixels.height = height;
   return pixels;
 }
 
@@ -123,10 +135,10 @@ function twin(lines, args = []) {
   return readPng(shot);
 }
 
-// The 640 x 480 picture on the page's canvas.
+// The 640 x 480 picture the game drew (the page's canvas shows it scaled).
 async function canvasPixels(page) {
   const b64 = await page.evaluate(() => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const data = Module.gomoku.sourceCtx.getImageData(0, 0, 640, 480).data;
     let s = '';
     for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
     return btoa(s);
@@ -217,13 +229,18 @@ class Board {
 // ---- The page ------------------------------------------------------------------------------------
 const OFF_BOARD = [630, 470];  // where the pointer rests between moves
 
-async function openPage(browser, url, problems) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true });
+// Collects the console's errors and the failed requests of a page.
+function watch(page, problems) {
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
   page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+}
+
+async function openPage(browser, url, problems) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true });
+  watch(page, problems);
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
                              { timeout: timeoutMs });
@@ -276,6 +293,93 @@ async function canvasCssSize(page) {
     return { w: Math.round(c.width), h: Math.round(c.height), areaW: a.clientWidth,
              areaH: a.clientHeight };
   });
+}
+
+// The share of the area's limiting side that the picture fills (1: all of it).
+async function filled(page) {
+  const s = await page.evaluate(() => {
+    const c = document.getElementById('screen').getBoundingClientRect();
+    const a = document.getElementById('game');
+    return [c.width, c.height, a.clientWidth, a.clientHeight];
+  });
+  return Math.max(s[0] / s[2], s[1] / s[3]);
+}
+
+async function expectFilled(page, what, atLeast = 0.9) {
+  const deadline = Date.now() + timeoutMs;
+  let share = await filled(page);
+  while (share < atLeast && Date.now() < deadline) {
+    await sleep(50);
+    share = await filled(page);
+  }
+  if (share < atLeast) fail(`${what}: the picture fills ${(100 * share).toFixed(1)} % of the limiting side`);
+  pass(`${what}: the picture fills ${(100 * share).toFixed(1)} % of the limiting side`);
+}
+
+// Two colours the same but for the rounding of a filter (2 of 255 in each channel).
+const near = (a, b) => [16, 8, 0].every((s) => Math.abs(((a >> s) & 255) - ((b >> s) & 255)) <= 2);
+
+// Every screen pixel is a uniform block on the page, sharp within one device pixel: each
+// device pixel of a screenshot that lies wholly inside the block of a screen pixel has that
+// pixel's colour. The picture must stand still meanwhile.
+async function expectSharpBlocks(page, what) {
+  for (let attempt = 0; ; ++attempt) {
+    const shot = decodePng(await page.screenshot({ type: 'png' }), 'screenshot');
+    const source = await canvasPixels(page);
+    const [left, top, width, height, ratio, whole] = await page.evaluate(() => {
+      const b = document.getElementById('screen').getBoundingClientRect();
+      const c = document.getElementById('screen');
+      return [b.left, b.top, c.width, c.height, window.devicePixelRatio, Module.gomoku.mode === 0];
+    });
+    // The canvas sits at whole device pixels; between whole factors its pixels are the
+    // device's, at a whole factor the browser enlarges it to its size on the page.
+    const x0 = Math.round(left * ratio);
+    const y0 = Math.round(top * ratio);
+    const k = whole ? Math.round(ratio * (await canvasCssSize(page)).w / W) : 1;
+    const w = width * k;
+    const h = height * k;
+    let wrong = 0;
+    let first = '';
+    let checked = 0;
+    for (let sy = 0; sy < H; ++sy) {
+      const j0 = Math.ceil(y0 + sy * h / H);
+      const j1 = Math.floor(y0 + (sy + 1) * h / H);
+      for (let sx = 0; sx < W; ++sx) {
+        const i0 = Math.ceil(x0 + sx * w / W);
+        const i1 = Math.floor(x0 + (sx + 1) * w / W);
+        const want = source[sy * W + sx];
+        for (let j = j0; j < j1; ++j) {
+          for (let i = i0; i < i1; ++i) {
+            const got = shot[j * shot.width + i];
+            ++checked;
+            if (!near(got, want)) {
+              if (wrong++ === 0) first = `${i},${j} in screen pixel ${sx},${sy} is ${hex(got)}, not ${hex(want)}`;
+            }
+          }
+        }
+      }
+    }
+    if (wrong === 0 && checked > 0) {
+      return pass(`${what}: every screen pixel a uniform block (${w.toFixed(0)} x ${h.toFixed(0)} device pixels)`);
+    }
+    if (attempt === 2) fail(`${what}: ${wrong} of ${checked} device pixels break the blocks; the first at ${first}`);
+    await sleep(200);
+  }
+}
+
+// The game's arrow pointer is drawn with its hot spot on (x, y): white there, black on
+// either side.
+async function expectPointerAt(page, x, y, what) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const p = await page.evaluate((x, y) => Array.from(
+      Module.gomoku.sourceCtx.getImageData(x - 1, y, 3, 1).data), x, y);
+    const white = p[4] === 255 && p[5] === 255 && p[6] === 255;
+    const blackBeside = p[0] + p[1] + p[2] + p[8] + p[9] + p[10] === 0;
+    if (white && blackBeside) return;
+    if (Date.now() > deadline) fail(`${what}: the pointer is not drawn at ${x},${y}`);
+    await sleep(20);
+  }
 }
 
 async function expectEnded(page, what) {
@@ -371,8 +475,7 @@ async function mouseGame(browser, origin) {
   }
   pass(`a small page: the picture shrunk to ${small.w} x ${small.h}, 4:3, filling its area`);
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true });
-  await page.waitForFunction(() => document.getElementById('screen').style.width === '640px',
-                             { timeout: timeoutMs }).catch(() => null);
+  await expectFilled(page, 'back at 800 x 600');
 
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: timeoutMs })
@@ -664,6 +767,61 @@ async function touchGame(browser, origin) {
   return problems;
 }
 
+// The page at the sizes of a laptop, a desktop, a phone held both ways and a 4K screen.
+const SIZES = [
+  { name: '1280x800', width: 1280, height: 800, deviceScaleFactor: 1 },
+  { name: '1366x768', width: 1366, height: 768, deviceScaleFactor: 1, borderCells: true },
+  { name: '390x844', width: 390, height: 844, deviceScaleFactor: 3, touch: true },
+  { name: '844x390', width: 844, height: 390, deviceScaleFactor: 3, touch: true },
+  { name: '3840x2160', width: 3840, height: 2160, deviceScaleFactor: 1 },
+];
+
+async function sizes(browser, origin) {
+  const problems = [];
+  for (const size of SIZES) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: size.width, height: size.height,
+                             deviceScaleFactor: size.deviceScaleFactor, hasTouch: !!size.touch,
+                             isMobile: !!size.touch });
+    watch(page, problems);
+    await page.goto(`${origin}/?mute`);
+    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+                               { timeout: timeoutMs });
+    const at = `at ${size.name}${size.touch ? ' (touch)' : ''}`;
+    await page.keyboard.press('Enter');
+    await expectPixels(page, `${at}: the name prompt closed`, [[257, 228, BLACK]]);
+    await expectFilled(page, at);
+    if (!size.touch) await pointAt(page, ...OFF_BOARD);
+    await expectSharpBlocks(page, at);
+    if (size.borderCells) {
+      // Between whole factors every border cell of the grid is hit where it shows.
+      let n = 0;
+      for (let k = 1; k <= 20; ++k) {
+        const cells = k === 1 || k === 20 ? [[k, 1], [k, 20]] : [[k, 1], [k, 20], [1, k], [20, k]];
+        for (const [c, r] of cells) {
+          await pointAt(page, cellX(c), cellY(r));
+          await expectPointerAt(page, cellX(c), cellY(r), `${at}: cell ${c},${r}`);
+          ++n;
+        }
+      }
+      pass(`${at}: the pointer over each of the ${n} border cells is on that cell's centre`);
+      const [c, r] = [1, 20];
+      const [tc, tr] = new Board().play(c, r);
+      await click(page, cellX(c), cellY(r));
+      await pointAt(page, ...OFF_BOARD);
+      await expectPixels(page, `${at}: a click on border cell ${c},${r} places the X, the O on ${tc},${tr}`,
+                         [...xPixels(c, r), ...oPixels(tc, tr)]);
+    }
+    if (shotsDir) {
+      const file = path.join(shotsDir, `web-${size.name}.png`);
+      await page.screenshot({ path: file });
+      pass(`screenshot written to ${file}`);
+    }
+    await page.close();
+  }
+  return problems;
+}
+
 const server = await serve(siteDir);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const browser = await puppeteer.launch({
@@ -672,7 +830,7 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--mute-audio'],
 });
 try {
-  for (const run of [mouseGame, keyboardGame, touchGame, accessGame, slovakBrowser]) {
+  for (const run of [mouseGame, keyboardGame, touchGame, accessGame, slovakBrowser, sizes]) {
     const problems = await run(browser, origin);
     if (problems.length > 0) fail(`${run.name}: ${problems.join('; ')}`);
     pass(`${run.name}: no console error, no failed request`);
