@@ -346,9 +346,14 @@ class WindowBackend final : public BackendCore {
     } else {
       SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     }
+    // Events come in window coordinates, which are output pixels unless the window was made
+    // for a high-density display (this one is not). The window's size and its surface's are
+    // told apart only then: while a resize is under way the two may briefly disagree, and a
+    // click would be mapped through the wrong one.
     SDL_GetWindowSize(window_, &winW, &winH);
-    outPerWinX_ = winW > 0 ? static_cast<double>(outW) / winW : 1.0;
-    outPerWinY_ = winH > 0 ? static_cast<double>(outH) / winH : 1.0;
+    const bool dense = (SDL_GetWindowFlags(window_) & SDL_WINDOW_ALLOW_HIGHDPI) != 0;
+    outPerWinX_ = dense && winW > 0 ? static_cast<double>(outW) / winW : 1.0;
+    outPerWinY_ = dense && winH > 0 ? static_cast<double>(outH) / winH : 1.0;
     viewport_ = FitViewport(outW, outH, options_.scaling);
     columnTaps_ = ScaleAxis(kScreenWidth, viewport_.w);
     rowTaps_ = ScaleAxis(kScreenHeight, viewport_.h);

@@ -606,7 +606,7 @@ async function accessGame(browser, origin) {
   if (label[0] !== 'application' || !/help/.test(label[1])) fail(`the canvas is ${label}`);
   if ((await focusedId(page)) !== 'screen') fail('the picture does not have the keyboard at the start');
   // The Keyboard button is there on a touch screen only.
-  const expected = ['helpButton', 'sound', 'nomouse', 'keyboard', 'fullscreen', 'language'];
+  const expected = ['helpButton', 'sound', 'whole', 'nomouse', 'keyboard', 'fullscreen', 'language'];
   if (await page.$eval('#keyboard', (b) => b.hidden)) expected.splice(3, 1);
   const order = [];
   for (let i = 0; i <= expected.length; ++i) {
