@@ -386,9 +386,14 @@ before="${WIN_W}x$WIN_H"
 storm=()
 for ((i = 0; i < 100; i++)); do storm+=(F11 alt+Return); done
 xdotool key --delay 12 "${storm[@]}"
+# The window reads its old size before the game has taken in the whole storm, so the size
+# has to hold for a second (twenty looks in a row) before the game counts as settled.
 deadline=$((SECONDS + TIMEOUT_S))
-while read_viewport && [[ ${WIN_W}x$WIN_H != "$before" ]]; do
+steady=0
+while ((steady < 20)); do
   ((SECONDS < deadline)) || fail "after the fullscreen storm the window is ${WIN_W}x$WIN_H, not $before"
+  read_viewport
+  if [[ ${WIN_W}x$WIN_H == "$before" ]]; then steady=$((steady + 1)); else steady=0; fi
   sleep 0.05
 done
 pass "200 fullscreen toggles: the window is $before again"
@@ -410,9 +415,10 @@ pass "Esc, KONIEC, ANO: exit code 0"
 # The display goes away under the game: the server kills the game's client (the connection is
 # lost), or another client destroys the window (the next request is refused). Either way the
 # game ends at once with exit code 1 and one line on standard error that says which, and does
-# not wait on the dead connection.
+# not wait on the dead connection. Which request is refused first (the window, or a drawable
+# of it) depends on what the game was doing, so only the kind of error is fixed.
 for ending in "windowkill|the connection to the display was lost" \
-  "windowclose|the display refused a request: BadWindow"; do
+  "windowclose|the display refused a request: Bad"; do
   command=${ending%%|*}
   message=${ending#*|}
   start_game
