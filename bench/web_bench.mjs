@@ -51,7 +51,7 @@ console.log(`size gomoku20.wasm + gomoku20.js: ${total} bytes (${(total / 1024).
 
 // ---- The page on loopback ------------------------------------------------------------------
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.png': 'image/png' };
+                '.png': 'image/png', '.json': 'application/manifest+json' };
 const server = http.createServer((req, res) => {
   const name = new URL(req.url, 'http://x').pathname;
   const file = path.join(siteDir, name === '/' ? 'index.html' : name);

@@ -4,7 +4,7 @@
 
     python3 data/icons/make_icons.py [OUTDIR]
 
-Writes gomoku20.svg and gomoku20-N.png for N in 32, 64, 128, 256 into OUTDIR
+Writes gomoku20.svg and gomoku20-N.png for N in 32, 64, 128, 192, 256, 512 into OUTDIR
 (default: this script's directory). Only the standard library is used, and the
 output is the same byte for byte on every run.
 """
@@ -17,7 +17,7 @@ BLACK = (0x00, 0x00, 0x00)
 GRID = (0xAA, 0xAA, 0xAA)  # colour 7, the grid lines
 X_COLOUR = (0x55, 0xFF, 0x55)  # colour 10
 O_COLOUR = (0x55, 0xFF, 0xFF)  # colour 11
-SIZES = (32, 64, 128, 256)
+SIZES = (32, 64, 128, 192, 256, 512)  # 192 and 512: the sizes browsers ask a web app for
 
 # The picture in a unit square: three grid lines each way, cells a third wide,
 # the X in the upper left cell and the O in the lower right one.

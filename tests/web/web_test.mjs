@@ -42,7 +42,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // ---- The static host: the site folder on loopback ------------------------------------
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.png': 'image/png' };
+                '.png': 'image/png', '.json': 'application/manifest+json' };
 function serve(folder) {
   const dir = path.resolve(folder);
   const server = http.createServer((req, res) => {
@@ -767,6 +767,67 @@ async function touchGame(browser, origin) {
   return problems;
 }
 
+// Installable and playable offline, its settings kept: on an origin of its own (a server of
+// its own, cut off for the offline reload), in a profile that is not incognito.
+async function offline(browser) {
+  const problems = [];
+  const own = await serve(siteDir);
+  const origin = `http://127.0.0.1:${own.address().port}`;
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  watch(page, problems);
+  const started = async () => page.waitForFunction(
+    () => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0, { timeout: timeoutMs });
+  await page.goto(`${origin}/`);
+  await started();
+
+  const manifest = await page.evaluate(async () => (await fetch('manifest.json')).json());
+  const sizes = manifest.icons.map((i) => i.sizes);
+  if (manifest.name !== 'gomoku20' || !['standalone', 'fullscreen'].includes(manifest.display) ||
+      !manifest.theme_color || !sizes.includes('192x192') || !sizes.includes('512x512')) {
+    fail(`the manifest lacks a name, a display, a theme colour or its icons: ${JSON.stringify(manifest)}`);
+  }
+  pass(`the manifest: ${manifest.name}, display ${manifest.display}, icons ${sizes.join(' ')}`);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: timeoutMs });
+  const cache = await page.evaluate(async () => (await caches.keys()).join(' '));
+  if (!/^gomoku20-\d+\.\d+\.\d+-[0-9a-f]{12}$/.test(cache)) fail(`the page's cache is "${cache}"`);
+  pass(`a service worker keeps the page's files in the cache ${cache}`);
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length > 0) {
+    fail(`not installable: ${installabilityErrors.map((e) => e.errorId).join(', ')}`);
+  }
+  pass('Chromium finds the page installable');
+
+  // Sound off and whole pixels on survive a reload; the game starts afresh.
+  await page.click('#sound');
+  await page.click('#whole');
+  await page.keyboard.type('Jano');
+  await page.keyboard.press('Enter');
+  await page.reload();
+  await started();
+  const kept = await page.evaluate(() => [document.getElementById('sound').checked,
+                                          document.getElementById('whole').checked,
+                                          Module.gomoku.muted, Module.gomoku.mode]);
+  if (kept[0] || !kept[1] || !kept[2] || kept[3] !== 0) {
+    fail(`after a reload sound is ${kept[0] ? 'on' : 'off'}, whole pixels ${kept[1] ? 'on' : 'off'}`);
+  }
+  await expectScreen(page, 'settings kept over a reload: sound off, whole pixels on; the game starts ' +
+                     'with the name prompt, as the headless twin', twin([]));
+  const stored = await page.evaluate(() => Object.keys(localStorage).sort().join(' '));
+  if (stored !== 'gomoku20.sound gomoku20.wholePixels') fail(`the page keeps ${stored}`);
+  pass('the page keeps only its two settings');
+
+  // The network cut: the server is gone, the reload comes from the service worker's cache.
+  await new Promise((resolve) => { own.close(resolve); own.closeAllConnections(); });
+  await page.reload();
+  await started();
+  await expectScreen(page, 'offline: a reload starts the game, the name prompt as the headless twin',
+                     twin([]));
+  await page.close();
+  return problems;
+}
+
 // The page at the sizes of a laptop, a desktop, a phone held both ways and a 4K screen.
 const SIZES = [
   { name: '1280x800', width: 1280, height: 800, deviceScaleFactor: 1 },
@@ -830,7 +891,7 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--mute-audio'],
 });
 try {
-  for (const run of [mouseGame, keyboardGame, touchGame, accessGame, slovakBrowser, sizes]) {
+  for (const run of [mouseGame, keyboardGame, touchGame, accessGame, slovakBrowser, sizes, offline]) {
     const problems = await run(browser, origin);
     if (problems.length > 0) fail(`${run.name}: ${problems.join('; ')}`);
     pass(`${run.name}: no console error, no failed request`);
