@@ -625,9 +625,10 @@ async function accessGame(browser, origin) {
   await page.focus('#screen');
   pass(`Tab reaches ${expected.join(', ')} with a focus ring, and leaves the picture`);
 
-  // ? opens the help over the name prompt; while it is open no key reaches the game.
-  await page.keyboard.press('?');
-  if (!(await helpShown(page))) fail('? does not open the help');
+  // F1 opens the help over the name prompt (there ? is typed into the name); while it is
+  // open no key reaches the game.
+  await page.keyboard.press('F1');
+  if (!(await helpShown(page))) fail('F1 does not open the help over the name prompt');
   await expectGlossary(page, 'en');
   await axeClean(page, 'with the help open');
   await page.keyboard.type('zq');
@@ -636,7 +637,7 @@ async function accessGame(browser, origin) {
   if (await helpShown(page)) fail('Esc does not close the help');
   if ((await focusedId(page)) !== 'screen') fail('closing the help does not give the picture the keyboard');
   await expectScreen(page, 'the keys typed in the help (and its Esc) never reached the game', twin([]));
-  pass('? opens the help, Esc closes it');
+  pass('F1 opens the help, Esc closes it');
 
   // The Help button opens it, the language switch shows it in Slovak, the button closes it.
   await page.click('#helpButton');
@@ -652,12 +653,19 @@ async function accessGame(browser, origin) {
   pass('the Help button opens and closes the help; the language switch turns it Slovak and back');
   await page.focus('#screen');
 
-  // A Slovak name keeps its letters: those 437 lacks lose their accent, as in the headless twin.
+  // A Slovak name keeps its letters: those 437 lacks lose their accent, as in the headless twin;
+  // a ? in the name is a character of it, not the help's key.
   await page.evaluate(() => {
-    for (const key of 'Ľuboš') window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+    for (const key of '?Ľuboš') window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
   });
+  if (await helpShown(page)) fail('? in the name prompt opens the help');
   await page.keyboard.press('Enter');
-  await expectScreen(page, 'the name Ľuboš is typed as Lubos', twin(['type Lubos', 'key Enter']));
+  await expectScreen(page, 'the name ?Ľuboš is typed as ?Lubos', twin(['type ?Lubos', 'key Enter']));
+  // At the board ? opens the help.
+  await page.keyboard.press('?');
+  if (!(await helpShown(page))) fail('? does not open the help at the board');
+  await page.keyboard.press('Escape');
+  if (await helpShown(page)) fail('Esc does not close the help at the board');
 
   // Moves, the computer's win with the score, its message, and the quit question, in words.
   const board = new Board();
