@@ -2,9 +2,13 @@
 // Figures of the web page in headless Chromium: the time from navigation to
 // the first picture on the canvas, the CPU the tab's renderer uses while the
 // game waits (at the name prompt, then at the board), and the size of what is
-// downloaded.
+// downloaded. Two floor pages are measured in the same rounds: a bare page
+// that puts one 640 x 480 image on a canvas (the floor of a load), and one
+// that also blinks an 8 x 16 block twice a second, as the name prompt's
+// cursor does (the floor of the prompt's CPU). With --before DIR a second
+// build of the site is loaded in the same rounds.
 //
-//   node bench/web_bench.mjs [SITE_DIR] [--rounds N] [--seconds S]
+//   node bench/web_bench.mjs [SITE_DIR] [--rounds N] [--seconds S] [--before DIR]
 //
 // puppeteer-core comes from tests/web (run `npm ci` there, or the browser
 // test once). Nothing is asserted: the figures are printed.
@@ -27,6 +31,14 @@ const option = (name, fallback) => {
   args.splice(i, 2);
   return value;
 };
+const textOption = (name) => {
+  const i = args.indexOf(name);
+  if (i < 0) return null;
+  const value = args[i + 1];
+  args.splice(i, 2);
+  return value;
+};
+const beforeDir = textOption('--before');
 const rounds = option('--rounds', 6);
 const seconds = option('--seconds', 10);
 const siteDir = args[0] || path.join(here, '..', 'build', 'web', 'site');
@@ -50,17 +62,47 @@ console.log(`size gomoku20.wasm + gomoku20.js: ${total} bytes (${(total / 1024).
             `${totalGz} gzipped (${(totalGz / 1024).toFixed(1)} KiB)`);
 
 // ---- The page on loopback ------------------------------------------------------------------
+// The floor pages: the least a page does to show a picture on a canvas, and to blink a cursor.
+const floorPage = (blink) => `<!doctype html><html><head><meta charset="utf-8"></head><body>
+<canvas id="c" width="640" height="480"></canvas><script>
+const c = document.getElementById('c').getContext('2d');
+const image = c.createImageData(640, 480);
+for (let y = 0; y < 480; ++y) for (let x = 0; x < 640; ++x) {
+  const grey = x < 10 || y < 30 || x >= 630 || y >= 466 ||
+               (x >= 180 && x <= 580 && y >= 45 && y <= 445 && ((x - 180) % 20 === 0 || (y - 45) % 20 === 0));
+  const i = 4 * (640 * y + x);
+  image.data[i] = image.data[i + 1] = image.data[i + 2] = grey ? 0xaa : 0; image.data[i + 3] = 255;
+}
+c.putImageData(image, 0, 0);
+window.firstFrameMs = performance.now();
+${blink ? `const block = c.createImageData(8, 16);
+let on = false;
+setInterval(() => {
+  on = !on;
+  for (let i = 0; i < block.data.length; i += 4) {
+    block.data[i] = block.data[i + 1] = block.data[i + 2] = on ? 255 : 0; block.data[i + 3] = 255;
+  }
+  c.putImageData(block, 300, 300);
+}, 500);` : ''}
+</script></body></html>`;
+const floors = { '/floor.html': floorPage(false), '/floor-blink.html': floorPage(true) };
+
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.png': 'image/png', '.json': 'application/manifest+json' };
 const server = http.createServer((req, res) => {
   const name = new URL(req.url, 'http://x').pathname;
-  const file = path.join(siteDir, name === '/' ? 'index.html' : name);
+  if (floors[name]) return res.writeHead(200, { 'Content-Type': 'text/html' }).end(floors[name]);
+  // /before/... is the earlier build of the site, when one is given.
+  const root = name.startsWith('/before/') && beforeDir ? beforeDir : siteDir;
+  const rest = name.startsWith('/before/') ? name.slice('/before'.length) : name;
+  const file = path.join(root, rest === '/' ? 'index.html' : rest);
   if (!fs.existsSync(file)) return res.writeHead(404).end();
   res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
   fs.createReadStream(file).pipe(res);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/?mute`;
+const origin = `http://127.0.0.1:${server.address().port}`;
+const url = `${origin}/?mute`;
 
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
                                           args: ['--no-sandbox'] });
@@ -79,30 +121,57 @@ function watchPrompt() {
   };
 }
 
-async function open(context, watch = false) {
+async function open(context, watch = false, at = url) {
   const page = await context.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   if (watch) await page.evaluateOnNewDocument(watchPrompt);
-  await page.goto(url);
+  await page.goto(at);
   await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0);
   return page;
 }
 
 // ---- Load to first frame (a fresh context each time: nothing cached) -------------------------
-const loads = [];
+// The game, the bare canvas page and (with --before) the earlier build, in interleaved rounds.
+const loads = { game: [], before: [], floor: [] };
 const prompts = [];
 for (let i = 0; i < rounds; ++i) {
-  const context = await browser.createBrowserContext();
+  let context = await browser.createBrowserContext();
   const page = await open(context, true);
   await page.waitForFunction(() => window.promptMs !== undefined);
-  loads.push(await page.evaluate(() => Module.gomoku.firstFrameMs));
+  loads.game.push(await page.evaluate(() => Module.gomoku.firstFrameMs));
   prompts.push(await page.evaluate(() => window.promptMs));
+  await context.close();
+
+  if (beforeDir) {
+    context = await browser.createBrowserContext();
+    const old = await open(context, false, `${origin}/before/?mute`);
+    loads.before.push(await old.evaluate(() => Module.gomoku.firstFrameMs));
+    await context.close();
+  }
+
+  context = await browser.createBrowserContext();
+  const floor = await context.newPage();
+  await floor.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await floor.goto(`${origin}/floor.html`);
+  await floor.waitForFunction(() => window.firstFrameMs >= 0);
+  loads.floor.push(await floor.evaluate(() => window.firstFrameMs));
   await context.close();
 }
 const spread = (xs) => `median ${median(xs).toFixed(1)} ms, min ${Math.min(...xs).toFixed(1)}, ` +
-                       `max ${Math.max(...xs).toFixed(1)} (${rounds} loads, nothing cached)`;
-console.log(`navigation to the first frame on the canvas: ${spread(loads)}`);
+                       `max ${Math.max(...xs).toFixed(1)} (${xs.length} loads, nothing cached)`;
+// The rounds' ratios a / b: their median and spread.
+const ratio = (a, b) => {
+  const r = a.map((x, i) => x / b[i]);
+  return `${median(r).toFixed(2)} (${Math.min(...r).toFixed(2)}-${Math.max(...r).toFixed(2)})`;
+};
+console.log(`navigation to the first frame on the canvas: ${spread(loads.game)}`);
 console.log(`navigation to the first frame with the name prompt: ${spread(prompts)}`);
+console.log(`navigation to the first frame of the bare canvas page: ${spread(loads.floor)}`);
+console.log(`first frame, game / bare canvas page: ${ratio(loads.game, loads.floor)}`);
+if (beforeDir) {
+  console.log(`navigation to the first frame, the earlier build: ${spread(loads.before)}`);
+  console.log(`first frame, earlier build / bare canvas page: ${ratio(loads.before, loads.floor)}`);
+}
 
 // ---- Idle CPU of the renderer -------------------------------------------------------------------
 // The renderer's CPU time comes in 10 ms steps and a busy machine adds to it:
@@ -122,7 +191,17 @@ async function sample() {
 }
 
 const idleRounds = Math.max(1, Math.ceil(rounds / 2));
-const figures = { 'at the name prompt': [], 'at the board': [], 'of a page with a 10 Hz timer': [] };
+const figures = { 'at the name prompt': [], 'at the board': [], 'of the bare page blinking at 2 Hz': [],
+                  'of the bare page': [] };
+async function floorCpu(name) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(`${origin}/${name}`);
+  await sleep(2000);
+  const figure = await sample();
+  await context.close();
+  return figure;
+}
 for (let i = 0; i < idleRounds; ++i) {
   const context = await browser.createBrowserContext();
   const page = await open(context);
@@ -132,18 +211,14 @@ for (let i = 0; i < idleRounds; ++i) {
   await sleep(2000);
   figures['at the board'].push(await sample());
   await context.close();
-
-  const floorContext = await browser.createBrowserContext();
-  const floor = await floorContext.newPage();
-  await floor.setContent('<canvas width=640 height=480></canvas>' +
-                         '<script>const f = () => setTimeout(f, 100); f();</script>');
-  await sleep(2000);
-  figures['of a page with a 10 Hz timer'].push(await sample());
-  await floorContext.close();
+  figures['of the bare page blinking at 2 Hz'].push(await floorCpu('floor-blink.html'));
+  figures['of the bare page'].push(await floorCpu('floor.html'));
 }
 for (const [what, xs] of Object.entries(figures)) {
   console.log(`idle CPU of the renderer ${what}: median ${median(xs).toFixed(2)} % of a core ` +
               `(${xs.map((x) => x.toFixed(2)).join(', ')}; ${seconds} s each)`);
 }
+console.log(`renderer CPU, name prompt / bare page blinking at 2 Hz: ` +
+            `${ratio(figures['at the name prompt'], figures['of the bare page blinking at 2 Hz'])}`);
 await browser.close();
 server.close();
