@@ -52,6 +52,21 @@ TEST(Monkey, KeyboardPlayKeepsEveryInvariant) {
   }
 }
 
+TEST(Monkey, FillModePlaysGamesToTheLastFreeCell) {
+  MonkeyOptions options;
+  options.seed = 3;
+  options.events = 600;
+  options.fillBoard = true;
+  const MonkeyResult r = RunMonkey(options);
+  ASSERT_FALSE(r.failed()) << Report(r);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_GE(r.counters.fullBoards, 1);
+  EXPECT_GT(r.counters.screens[kOnFullBoard], 0);
+  EXPECT_GE(r.counters.lastCellWins, 1) << "a win on the board's last free cell";
+  EXPECT_EQ(r.counters.longestGame, 200);
+  EXPECT_GE(r.counters.longGames, 2);
+}
+
 TEST(Monkey, ASeedGivesOneScriptAndTheScriptReplaysCleanly) {
   MonkeyOptions options;
   options.seed = 5;

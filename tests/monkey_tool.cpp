@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // gomoku20-monkey: plays the game with long random input and checks its invariants.
 //
-//   gomoku20-monkey [--seed N] [--events N] [--seeds N] [--no-mouse] [--print-script]
+//   gomoku20-monkey [--seed N] [--events N] [--seeds N] [--no-mouse | --fill] [--print-script]
 //   gomoku20-monkey --replay FILE [--no-mouse]
 //   gomoku20-monkey --help
 //
 // Runs seeds N, N+1, ... (--seeds of them), each for --events commands and a closing
-// KONIEC answered ANO. On the first failure it prints the seed, the command and what broke,
+// KONIEC answered ANO; with --fill only whole games, each to a full board or a win. On the first
+// failure it prints the seed, the command and what broke,
 // shrinks the script and prints the shortest one that still fails; exit code 1. With
 // --print-script the script of every run is printed as well. --replay plays a saved script
 // under the same checks. A report that cannot be written to standard output ends the tool with
@@ -31,7 +32,7 @@ bool ParseNumber(const char* text, uint64_t& out) {
 }
 
 constexpr const char* kUsage =
-    "usage: gomoku20-monkey [--seed N] [--events N] [--seeds N] [--no-mouse] "
+    "usage: gomoku20-monkey [--seed N] [--events N] [--seeds N] [--no-mouse | --fill] "
     "[--print-script]\n       gomoku20-monkey --replay FILE [--no-mouse]\n";
 
 int Usage() {
@@ -55,7 +56,7 @@ void PrintAround(const std::string& script, int index) {
 
 int Run(int argc, char** argv) {
   uint64_t seed = 1, events = 10000, seeds = 1;
-  bool noMouse = false, printScript = false;
+  bool noMouse = false, printScript = false, fill = false;
   const char* replay = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -66,6 +67,8 @@ int Run(int argc, char** argv) {
       replay = argv[++i];
     } else if (a == "--no-mouse") {
       noMouse = true;
+    } else if (a == "--fill") {
+      fill = true;
     } else if (a == "--print-script") {
       printScript = true;
     } else if (a == "--help") {
@@ -75,6 +78,7 @@ int Run(int argc, char** argv) {
       return Usage();
     }
   }
+  if (fill && (noMouse || replay != nullptr)) return Usage();
   if (replay != nullptr) {
     std::FILE* f = std::fopen(replay, "rb");
     if (f == nullptr) {
@@ -98,6 +102,7 @@ int Run(int argc, char** argv) {
     options.seed = s;
     options.events = static_cast<int>(events);
     options.noMouse = noMouse;
+    options.fillBoard = fill;
     const MonkeyResult r = RunMonkey(options);
     if (printScript) {
       std::printf("# seed %llu%s\n%s", static_cast<unsigned long long>(s),

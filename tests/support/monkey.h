@@ -74,6 +74,10 @@ struct MonkeyCounters {
   int64_t playerMoves = 0;
   int64_t checks = 0;                        // waiting points checked
   int64_t heldKeys = 0;                      // key commands sent with the left button held
+  int64_t fullBoards = 0;                    // boards filled to the last cell without a win
+  int64_t lastCellWins = 0;                  // wins announced over a board with no free cell
+  int64_t longestGame = 0;                   // the most moves one game reached
+  int64_t longGames = 0;                     // games that reached 150 moves or more
   int64_t screens[kMonkeyScreenCount] = {};  // waiting points seen on each screen
 };
 
@@ -82,6 +86,9 @@ struct MonkeyOptions {
   int events = 10000;     // commands to generate before the closing quit
   bool noMouse = false;   // play with the keyboard alone
   bool quitAtEnd = true;  // finish with KONIEC answered ANO (exit code 0)
+  // Only whole games, each played to a full board or a win with the player's moves chosen to
+  // keep both sides from five, and RESTART after a full board (needs the mouse).
+  bool fillBoard = false;
 };
 
 struct MonkeyResult {

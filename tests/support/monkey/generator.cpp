@@ -51,6 +51,10 @@ struct Generator {
   bool pressNext = false;  // a hold on the cell the pointer was just moved to
   int closing = 0;         // commands spent on the closing quit
   int lastGames = 0;
+  bool fillBoard = false;  // only whole games to a full board (see FillCommand)
+  // How the fill mode weighs the player's own threats, chosen for each game: shunning them
+  // fills boards, seeking them a little ends games on their last free cells.
+  double fillOwnWeight = -1.0;
 };
 
 Generator* gGen = nullptr;
@@ -203,7 +207,12 @@ Cell ChooseCell(const Board& board, Style style) {
     return candidates[static_cast<std::size_t>(g.Below(static_cast<int>(candidates.size())))];
   // The simulation is the expensive part: keep the cells with the most marks around them
   // (and a few others at random).
-  const std::size_t limit = style == kToWin ? 40 : style == kToFullBoard ? 14 : 18;
+  // The fill mode weighs every free cell: a full board needs each move to keep the
+  // computer from five.
+  const std::size_t limit = style == kToWin                            ? 40
+                            : style == kToFullBoard && gGen->fillBoard ? candidates.size()
+                            : style == kToFullBoard                    ? 14
+                                                                       : 18;
   if (candidates.size() > limit) {
     std::vector<std::pair<int, Cell>> ranked;
     for (const Cell& c : candidates) {
@@ -243,7 +252,9 @@ Cell ChooseCell(const Board& board, Style style) {
         score = (xFive && oFive) ? 1e12 : xFive ? -1e9 : oFive ? -1e10 : tx + to;
         break;
       case kToFullBoard:
-        score = (xFive || oFive) ? -1e12 : -(tx + 3 * to);
+        score = (xFive || oFive)  ? -1e12
+                : gGen->fillBoard ? gGen->fillOwnWeight * tx - 3 * to
+                                  : -(tx + 3 * to);
         break;
       case kToLose:
         score = xFive ? -1e12 : to - tx;
@@ -656,11 +667,37 @@ void PickGoal(int screen) {
   }
 }
 
+// The fill mode's command: games to a full board or a win, moves that keep both sides from
+// five, messages confirmed, RESTART answered ANO once the board is full.
+std::string FillCommand(int screen, const Board& board) {
+  Generator& gen = *gGen;
+  Rng& g = gen.rng;
+  switch (screen) {
+    case kOnQuit:
+      return AnswerQuitNo();
+    case kOnNewGame:
+      return AnswerYes(kYesButton);
+    case kOnNamePrompt:
+      return NamedKey("Enter");
+    case kOnBoard: {
+      if (gGame.moveCounter == 0) gen.fillOwnWeight = g.Chance(50) ? -1.0 : 0.5;
+      const Cell c = ChooseCell(board, kToFullBoard);
+      const int x0 = kOriginX + 20 * (c.column - 1), y0 = kOriginY + 20 * (c.row - 1);
+      return ClickLine(g.Between(x0 + 1, x0 + 19), g.Between(y0 + 1, y0 + 19));
+    }
+    case kOnFullBoard:
+      return ClickIn(kRestartButton);
+    default:
+      return CloseMessage(screen);
+  }
+}
+
 std::string NextCommand() {
   Generator& gen = *gGen;
   Rng& g = gen.rng;
   const int screen = gCheck->prev.screen;
   const Board& board = gGame.board;
+  if (gen.fillBoard) return FillCommand(screen, board);
   // The quit question is always answered NIE at once.
   if (screen == kOnQuit) return AnswerQuitNo();
   if (gen.goalSteps <= 0) PickGoal(screen);
@@ -785,13 +822,14 @@ bool ClosingCommand(std::string& line) {
 
 }  // namespace
 
-void StartGenerator(uint64_t seed, int events, bool quitAtEnd, bool noMouse) {
+void StartGenerator(uint64_t seed, int events, bool quitAtEnd, bool noMouse, bool fillBoard) {
   static Generator gen;
   gGen = &gen;
   gen.rng.state = seed * 0x2545F4914F6CDD1Dull + 1;
   gen.target = events;
   gen.quitAtEnd = quitAtEnd;
   gen.noMouse = noMouse;
+  gen.fillBoard = fillBoard && !noMouse;
 }
 
 bool GenerateCommand(std::string& line) {

@@ -126,7 +126,7 @@ bool IsBurst(std::string_view line);
 
 // Generator: starts a generated run, then gives its commands one by one (the closing quit
 // included); false when the run is over.
-void StartGenerator(uint64_t seed, int events, bool quitAtEnd, bool noMouse);
+void StartGenerator(uint64_t seed, int events, bool quitAtEnd, bool noMouse, bool fillBoard);
 bool GenerateCommand(std::string& line);
 
 }  // namespace monkey

@@ -517,6 +517,17 @@ void Observe(int index) {
   if (!k.first && seen.screen == kOnNamePrompt && k.prev.screen == kOnNewGame) {
     ++k.counters.newGames;
   }
+  if (full && !k.prevFull && seen.screen == kOnFullBoard) ++k.counters.fullBoards;
+  // A game ends on a full board or at its first win message.
+  const bool gameEnds = (full && !k.prevFull && seen.screen == kOnFullBoard) ||
+                        (changed && (seen.screen == kOnPlayerWon || seen.screen == kOnCpuWon) &&
+                         (k.first || k.prev.screen != kOnPlayerWon));
+  if (gameEnds && g.moveCounter >= 150) ++k.counters.longGames;
+  if (full && changed && (seen.screen == kOnPlayerWon || seen.screen == kOnCpuWon) &&
+      (k.first || k.prev.screen != kOnPlayerWon)) {
+    ++k.counters.lastCellWins;
+  }
+  k.counters.longestGame = std::max<int64_t>(k.counters.longestGame, g.moveCounter);
   k.prev = seen;
   k.prevGame = g;
   k.prevBoard = g.board;

@@ -139,7 +139,8 @@ struct Watchdog final : Backend {
   h.hooks.idle = OnIdle;
   h.hooks.end = OnEnd;
   if (generate != nullptr) {
-    StartGenerator(generate->seed, generate->events, generate->quitAtEnd, noMouse);
+    StartGenerator(generate->seed, generate->events, generate->quitAtEnd, noMouse,
+                   generate->fillBoard);
     h.hooks.more = OnMore;
   } else {
     h.hooks.more = OnScriptOut;
@@ -288,6 +289,10 @@ void AddMonkeyCounters(MonkeyCounters& total, const MonkeyCounters& add) {
   total.playerMoves += add.playerMoves;
   total.checks += add.checks;
   total.heldKeys += add.heldKeys;
+  total.fullBoards += add.fullBoards;
+  total.lastCellWins += add.lastCellWins;
+  total.longestGame = std::max(total.longestGame, add.longestGame);
+  total.longGames += add.longGames;
   for (int i = 0; i < kMonkeyScreenCount; ++i) total.screens[i] += add.screens[i];
 }
 
@@ -305,6 +310,10 @@ std::string MonkeyCountersText(const MonkeyCounters& c) {
   line("computer wins", c.cpuWins);
   line("both won in one turn", c.bothWins);
   line("new games (RESTART ANO)", c.newGames);
+  line("full boards", c.fullBoards);
+  line("wins on the last free cell", c.lastCellWins);
+  line("most moves in one game", c.longestGame);
+  line("games of 150 moves or more", c.longGames);
   line("dialogs and panels opened", c.dialogs);
   int reached = 0;
   for (int i = 0; i < kMonkeyScreenCount; ++i) reached += c.screens[i] > 0;
