@@ -102,7 +102,7 @@ void BackendCore::QueueButton(int button, bool down) {
 }
 
 bool BackendCore::PresentDue() const {
-  if (needPresent_ || gPlatform.dirty) return true;
+  if (needPresent_ || gPlatform.dirty || pointerAwayChanged_) return true;
   return PointerShown() && (pointer_.x != presentedX_ || pointer_.y != presentedY_);
 }
 
@@ -113,6 +113,7 @@ void BackendCore::Present() {
   // sending it again.
   const ScreenArea changed = shown_->Update(PointerShown(), pointer_.x, pointer_.y);
   gPlatform.dirty = false;
+  pointerAwayChanged_ = false;
   if (changed.empty && !needPresent_) return;
   const bool whole = needPresent_;
   needPresent_ = false;

@@ -69,7 +69,13 @@ class BackendCore : public Backend {
   void QueueButton(int button, bool down);
   // The next present sends the whole picture.
   void ShowWholeNextTime() { needPresent_ = true; }
-  bool PointerShown() const { return gPlatform.pointerVisible && !noMouse_; }
+  bool PointerShown() const { return gPlatform.pointerVisible && !noMouse_ && !pointerAway_; }
+  // A touch screen points with a finger: the game's pointer is not drawn after a touch, until
+  // a mouse moves again.
+  void SetPointerAway(bool away) {
+    if (away != pointerAway_) pointerAwayChanged_ = true;
+    pointerAway_ = away;
+  }
   // Shows what changed since the last present, if anything did.
   void Present();
 
@@ -86,6 +92,8 @@ class BackendCore : public Backend {
 
   bool noMouse_;
   bool needPresent_ = false;
+  bool pointerAway_ = false;
+  bool pointerAwayChanged_ = false;  // the pointer is to be drawn or taken away at the next present
   int presentedX_ = -1;
   int presentedY_ = -1;
   int inputEvents_ = 0;  // keys and button transitions queued so far

@@ -148,16 +148,43 @@ EM_JS(void, JsInstall, (int noMouse, int mute), {
     return [e.clientX - r.left, e.clientY - r.top, r.width, r.height];
   };
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // A finger: nothing reaches the game while it is down (the page may show where it would
+  // land: Module.gomokuPage.touch); its press and release are queued together where it lifts,
+  // so a tap lands where the player saw it land. A touch takes the game's pointer away until
+  // a mouse moves. When the game waits for typed text, a tap brings up the virtual keyboard.
+  const finger = (kind, e) => {
+    if (Module.gomokuPage && Module.gomokuPage.touch) Module.gomokuPage.touch(kind, e, where(e));
+  };
+  g.finger = null;
   if (!noMouse) {
-    canvas.addEventListener('pointermove', (e) => push({type: 2, at: where(e)}));
+    canvas.addEventListener('pointermove', (e) => {
+      if (e.pointerType !== 'touch') push({type: 2, at: where(e)});
+      else if (e.pointerId === g.finger) finger('move', e);
+    });
     canvas.addEventListener('pointerdown', (e) => {
       e.preventDefault();
       g.unlockAudio();
       if (e.button !== 0 && e.button !== 2) return;
       try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
+      if (e.pointerType === 'touch') {
+        if (g.finger !== null) return;  // a second finger changes nothing
+        g.finger = e.pointerId;
+        push({type: 6});
+        finger('down', e);
+        return;
+      }
       push({type: 3, at: where(e), button: e.button === 0 ? 0 : 1, down: 1});
     });
     const release = (e) => {
+      if (e.pointerType === 'touch') {
+        if (e.pointerId !== g.finger) return;
+        g.finger = null;
+        finger('up', e);
+        if (e.type === 'pointercancel') return;
+        push({type: 7, at: where(e)});
+        if (g.awaitingText !== null && typing) typing.focus({preventScroll: true});
+        return;
+      }
       if (e.button !== 0 && e.button !== 2 && e.type === 'pointerup') return;
       const button = e.type === 'pointercancel' ? 0 : (e.button === 0 ? 0 : 1);
       push({type: 3, at: where(e), button: button, down: 0});
@@ -185,7 +212,7 @@ EM_JS(int, JsNextEvent, (double* nums, char* key, int keySize, char* code, int c
     stringToUTF8(e.code, code, codeSize);
   } else if (e.type === 5) {
     stringToUTF8(e.text, key, keySize);
-  } else if (e.type === 2 || e.type === 3) {
+  } else if (e.type === 2 || e.type === 3 || e.type === 7) {
     for (let i = 0; i < 4; ++i) HEAPF64[(nums >> 3) + i] = e.at[i];
     if (e.type === 3) {
       HEAPF64[(nums >> 3) + 4] = e.button;
@@ -536,11 +563,21 @@ class WebBackend final : public BackendCore {
           TakeKeyEvent(key, code, static_cast<int>(nums[0]));
           break;
         case 2:
+          SetPointerAway(false);
           MovePointer(nums);
           break;
         case 3:
+          SetPointerAway(false);
           MovePointer(nums);
           QueueButton(static_cast<int>(nums[4]), nums[5] != 0);
+          break;
+        case 6:  // a finger touched the picture
+          SetPointerAway(true);
+          break;
+        case 7:  // and lifted here: a tap
+          MovePointer(nums);
+          QueueButton(0, true);
+          QueueButton(0, false);
           break;
         case 4:
           FitCanvas();

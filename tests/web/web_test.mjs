@@ -122,10 +122,12 @@ function decodePng(data, file) {
 
 // The headless twin: the same input as a script, its last `shot` as pixels.
 let twinCount = 0;
-function twin(lines, args = []) {
+// With `pointer` false the picture is the screen alone (after a touch the page draws no
+// pointer).
+function twin(lines, args = [], pointer = true) {
   const shot = path.join(work, `twin${++twinCount}.png`);
   const script = path.join(work, `twin${twinCount}.script`);
-  fs.writeFileSync(script, [...lines, `shot ${shot}`].join('\n') + '\n');
+  fs.writeFileSync(script, [...lines, `${pointer ? 'shot' : 'screen'} ${shot}`].join('\n') + '\n');
   try {
     execFileSync(game, ['--headless', ...args, '--script', script],
                  { stdio: ['ignore', 'ignore', 'pipe'] });
@@ -770,7 +772,8 @@ async function touchGame(browser, origin) {
   await expectPixels(page, `a phone: the name typed, a tap places the X on ${c},${r}, the O on ${tc},${tr}`,
                      [...xPixels(c, r).slice(1, 2), ...oPixels(tc, tr)]);
   script.push(`click ${sx} ${sy}`);
-  await expectScreen(page, 'a phone: the whole screen equals the headless twin', twin(script));
+  await expectScreen(page, 'a phone: the whole screen equals the headless twin (no pointer after a touch)',
+                     twin(script, [], false));
   await page.close();
   return problems;
 }
@@ -836,6 +839,75 @@ async function offline(browser) {
   return problems;
 }
 
+// On a phone: the controls right under the picture when upright (with the line that
+// suggests turning it), beside it on its side; a finger put down on one cell and slid to
+// another shows the loupe with the cell outlined, and places the X where it lifts; no arrow
+// pointer is drawn after the touch until a mouse moves.
+async function touchThroughLoupe(page, at, upright) {
+  const box = await page.evaluate(() => {
+    const rect = (id) => { const b = document.getElementById(id).getBoundingClientRect();
+                           return { left: b.left, right: b.right, top: b.top, bottom: b.bottom }; };
+    return { screen: rect('screen'), bar: rect('bar'),
+             turn: getComputedStyle(document.getElementById('turn')).display !== 'none' };
+  });
+  if (upright) {
+    if (box.bar.top < box.screen.bottom - 1 || box.bar.top > box.screen.bottom + 8 || !box.turn) {
+      fail(`${at}: the controls begin ${box.bar.top - box.screen.bottom} px under the picture` +
+           `${box.turn ? '' : ', and no line suggests turning the phone'}`);
+    }
+    pass(`${at}: the controls right under the picture, a line suggests turning the phone`);
+  } else {
+    if (box.bar.left < box.screen.right || box.turn) fail(`${at}: the controls are not beside the picture`);
+    pass(`${at}: the controls beside the picture`);
+  }
+  const [c, r] = [10, 10];
+  const [tc, tr] = new Board().play(c, r);
+  const [fx, fy] = await toPage(page, cellX(c - 1), cellY(r));
+  const [tx, ty] = await toPage(page, cellX(c), cellY(r));
+  const finger = await page.touchscreen.touchStart(fx, fy);
+  await finger.move(tx, ty);
+  await page.waitForFunction((cell) => document.getElementById('loupe').dataset.cell === cell,
+                             { timeout: timeoutMs }, `${c},${r}`).catch(() => null);
+  const loupe = await page.evaluate(() => {
+    const l = document.getElementById('loupe');
+    const b = l.getBoundingClientRect();
+    return { hidden: l.hidden, cell: l.dataset.cell, left: b.left, right: b.right, top: b.top,
+             bottom: b.bottom };
+  });
+  // Above the finger where there is room, else beside it: never under it.
+  const room = ty - 40 - 150 >= 4;
+  const clear = room ? loupe.bottom <= ty : loupe.right <= tx || loupe.left >= tx;
+  if (loupe.hidden || loupe.cell !== `${c},${r}` || !clear) {
+    fail(`${at}: with the finger on ${c},${r} the loupe is ${JSON.stringify(loupe)}`);
+  }
+  const early = await canvasPixels(page);
+  if (early[cellY(r) * W + cellX(c)] !== BLACK) fail(`${at}: the game saw the finger before it lifted`);
+  await finger.end();
+  await expectPixels(page, `${at}: the finger slid from ${c - 1},${r} to ${c},${r}, the loupe outlining ` +
+                     `${c},${r} ${room ? 'above' : 'beside'} it; lifted, the X is there and the O on ${tc},${tr}`,
+                     [...xPixels(c, r), ...oPixels(tc, tr)]);
+  if (!(await page.$eval('#loupe', (l) => l.hidden))) fail(`${at}: the loupe stays after the finger lifted`);
+  const [bx, by] = [cellX(3), cellY(17)];
+  // The X's centre is green; the pointer's hot spot, were it drawn there, white.
+  const centre = await page.evaluate((x, y) => Array.from(
+    Module.gomoku.sourceCtx.getImageData(x, y, 1, 1).data.slice(0, 3)).join(','), cellX(c), cellY(r));
+  if (centre !== '85,255,85') fail(`${at}: the pointer is drawn after the touch (${centre})`);
+  await pointAt(page, bx, by);
+  await expectPointerAt(page, bx, by, `${at}: after a mouse move`);
+  pass(`${at}: no pointer after the touch; a mouse move brings it back`);
+
+  await page.tap('#fullscreen');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: timeoutMs });
+  const full = await page.evaluate(() => {
+    const a = document.getElementById('game');
+    return [a.clientWidth, a.clientHeight, innerWidth, innerHeight];
+  });
+  if (full[0] !== full[2] || full[1] !== full[3]) fail(`${at}: fullscreen, the game's area is ${full[0]} x ${full[1]}`);
+  await expectFilled(page, `${at}, fullscreen`);
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: timeoutMs });
+}
+
 // The page at the sizes of a laptop, a desktop, a phone held both ways and a 4K screen.
 const SIZES = [
   { name: '1280x800', width: 1280, height: 800, deviceScaleFactor: 1 },
@@ -857,6 +929,15 @@ async function sizes(browser, origin) {
     await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
                                { timeout: timeoutMs });
     const at = `at ${size.name}${size.touch ? ' (touch)' : ''}`;
+    if (size.touch) {
+      // The name prompt waits for text: a tap on the picture brings up the keyboard.
+      await tap(page, 100, 400);
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing',
+                                 { timeout: timeoutMs }).catch(() => null);
+      const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+      if (focused !== 'typing') fail(`${at}: a tap at the name prompt focuses ${focused}, not the typing field`);
+      pass(`${at}: a tap at the name prompt brings up the keyboard (the typing field has the focus)`);
+    }
     await page.keyboard.press('Enter');
     await expectPixels(page, `${at}: the name prompt closed`, [[257, 228, BLACK]]);
     await expectFilled(page, at);
@@ -881,6 +962,7 @@ async function sizes(browser, origin) {
       await expectPixels(page, `${at}: a click on border cell ${c},${r} places the X, the O on ${tc},${tr}`,
                          [...xPixels(c, r), ...oPixels(tc, tr)]);
     }
+    if (size.touch) await touchThroughLoupe(page, at, size.width < size.height);
     if (shotsDir) {
       const file = path.join(shotsDir, `web-${size.name}.png`);
       await page.screenshot({ path: file });
