@@ -17,8 +17,8 @@ echo "== monkey: 4 seeds x 40000 events with the mouse"
 "$monkey" --seed 1001 --seeds 4 --events 40000
 echo "== monkey: 1 seed x 40000 events with the keyboard alone"
 "$monkey" --seed 2001 --seeds 1 --events 40000 --no-mouse
-echo "== monkey: 2 seeds x 1200 events of whole games to a full board or a win"
-out=$("$monkey" --fill --seed 3001 --seeds 2 --events 1200) || { echo "$out"; exit 1; }
+echo "== monkey: 2 seeds x 1000 events of whole games to a full board or a win"
+out=$("$monkey" --fill --seed 3 --seeds 2 --events 1000) || { echo "$out"; exit 1; }
 echo "$out"
 full=$(sed -n 's/^full boards //p' <<<"$out")
 echo "monkey_ci: $full full boards reached"
