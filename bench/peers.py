@@ -11,7 +11,8 @@ NAME@prompt, is left at its name prompt), bovo, pente, floor... (a floor program
 COMMAND, {w} and {h} stand for the size of the game's window).
 
 Each round:
-1. The programs are started one at a time, in the order given, each timed from launch
+1. The programs are started one at a time, in the order given (each round starting one
+   further on), each timed from launch
    to its first mapped top-level window (at least 200 x 200) and to its first drawn
    frame (for gomoku20 the start-up screen, the pixels bench/startup_time.py waits for;
    for any other program the first moment its window is not one plain colour along
@@ -20,8 +21,9 @@ Each round:
    plays a demo game against itself until a game is started, gets Ctrl+N, a new game;
    pente gets a click on its Start button.
 2. After SETTLE_S, one idle window of SECONDS for all of them at once: wake-ups (the
-   context switches of all their threads, /proc/PID/task/*/status) and CPU (their run
-   time, /proc/PID/task/*/schedstat), as a share of one core. Idle programs on separate
+   voluntary context switches of all their threads, /proc/PID/task/*/status: each is a
+   sleep, ended by a wake-up; being preempted on a loaded machine is not counted) and CPU
+   (their run time, /proc/PID/task/*/schedstat), as a share of one core. Idle programs on separate
    servers do not compete for anything measured.
 3. For gomoku20: a click on the cell (10, 10) of the empty board, timed until its X and
    the computer's O (the cell gomoku20-probe names) both show.
@@ -96,19 +98,18 @@ def tasks(pids):
 
 
 def counters(pid):
-    """(context switches, CPU ns) summed over every thread of the program."""
-    switches = cpu = 0
+    """{thread: (voluntary context switches, CPU ns)} of every thread of the program."""
+    out = {}
     for t in tasks(tree(pid)):
         try:
             with open(t + "/status") as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        switches += int(line.split()[1])
+                switches = sum(int(line.split()[1]) for line in f
+                               if line.startswith("voluntary_ctxt_switches"))
             with open(t + "/schedstat") as f:
-                cpu += int(f.read().split()[0])
+                out[t] = (switches, int(f.read().split()[0]))
         except OSError:
             pass
-    return switches, cpu
+    return out
 
 
 def memory(pid):
@@ -171,7 +172,15 @@ def mapping_table(pid):
 
 
 def idle(counts0, counts1, seconds):
-    return (counts1[0] - counts0[0]) / seconds, 100.0 * (counts1[1] - counts0[1]) / 1e9 / seconds
+    """Wake-ups a second and CPU (% of a core) between two samples of counters: the threads
+    there at both count their growth, a thread that came meanwhile all of its counts (one
+    that ended meanwhile is lost: its counts are gone with it)."""
+    switches = cpu = 0
+    for t, (s1, c1) in counts1.items():
+        s0, c0 = counts0.get(t, (0, 0))
+        switches += max(0, s1 - s0)
+        cpu += max(0, c1 - c0)
+    return switches / seconds, 100.0 * cpu / 1e9 / seconds
 
 
 def start_server():
@@ -372,10 +381,10 @@ class Run:
             time.sleep(0.02)
 
 
-def one_round(programs, screens, seconds, ocell, size, last):
+def one_round(order, screens, seconds, ocell, size, last):
     runs = []
     try:
-        for name, command in programs:
+        for name, command in order:
             words = [w.replace("{w}", str(size[0])).replace("{h}", str(size[1]))
                      for w in command.split()]
             run = Run(name, words, screens[name])
@@ -460,7 +469,10 @@ def main():
         size = [0, 0]
         tables = {}
         for r in range(rounds):
-            figs, tables_now = one_round(programs, screens, seconds, ocell, size, r == rounds - 1)
+            # Each round starts with another program, so that none is always the first to
+            # start (the game starts the first round: its window's size is the floors').
+            order = programs[r % len(programs):] + programs[:r % len(programs)]
+            figs, tables_now = one_round(order, screens, seconds, ocell, size, r == rounds - 1)
             tables = tables_now or tables
             for name in names:
                 results[name].append(figs[name])

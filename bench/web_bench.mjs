@@ -121,6 +121,19 @@ function watchPrompt() {
   };
 }
 
+// A fresh browser context. Closing one while its page's service worker is still being
+// registered sometimes leaves the browser refusing the next for a moment: it is asked again.
+async function freshContext() {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await browser.createBrowserContext();
+    } catch (e) {
+      if (attempt === 5) throw e;
+      await sleep(500);
+    }
+  }
+}
+
 async function open(context, watch = false, at = url) {
   const page = await context.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
@@ -135,7 +148,7 @@ async function open(context, watch = false, at = url) {
 const loads = { game: [], before: [], floor: [] };
 const prompts = [];
 for (let i = 0; i < rounds; ++i) {
-  let context = await browser.createBrowserContext();
+  let context = await freshContext();
   const page = await open(context, true);
   await page.waitForFunction(() => window.promptMs !== undefined);
   loads.game.push(await page.evaluate(() => Module.gomoku.firstFrameMs));
@@ -143,13 +156,13 @@ for (let i = 0; i < rounds; ++i) {
   await context.close();
 
   if (beforeDir) {
-    context = await browser.createBrowserContext();
+    context = await freshContext();
     const old = await open(context, false, `${origin}/before/?mute`);
     loads.before.push(await old.evaluate(() => Module.gomoku.firstFrameMs));
     await context.close();
   }
 
-  context = await browser.createBrowserContext();
+  context = await freshContext();
   const floor = await context.newPage();
   await floor.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   await floor.goto(`${origin}/floor.html`);
@@ -194,7 +207,7 @@ const idleRounds = Math.max(1, Math.ceil(rounds / 2));
 const figures = { 'at the name prompt': [], 'at the board': [], 'of the bare page blinking at 2 Hz': [],
                   'of the bare page': [] };
 async function floorCpu(name) {
-  const context = await browser.createBrowserContext();
+  const context = await freshContext();
   const page = await context.newPage();
   await page.goto(`${origin}/${name}`);
   await sleep(2000);
@@ -203,7 +216,7 @@ async function floorCpu(name) {
   return figure;
 }
 for (let i = 0; i < idleRounds; ++i) {
-  const context = await browser.createBrowserContext();
+  const context = await freshContext();
   const page = await open(context);
   await sleep(2000);
   figures['at the name prompt'].push(await sample());
