@@ -42,7 +42,7 @@ source "$HERE/xvfb.sh"
 start_game() {
   "$BIN" "$@" >/dev/null 2>&1 &
   GAME_PID=$!
-  WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^gomoku20$' | head -n1)
+  WID=$(timeout 20 xdotool search --sync --onlyvisible --class '^gomoku20$' | head -n1)
 }
 
 # Remembers the game's peak resident memory, then ends it.
