@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The run scanner: one cell at a time through a line buffer, with the whole scan state in
-// named variables and the same sequence of tests at every cell. The tests and the fuzz target
-// hold it to a definition written run by run (tests/support/run_model.h).
+// named variables and the same sequence of tests at every cell of a line that holds a mark of
+// the side (a line without one is only read for what it carries to the next line). The tests
+// and the fuzz target hold it to a definition written run by run (tests/support/run_model.h).
 #include "cpu/runs.h"
 
 CpuState gCpu;
@@ -34,6 +35,23 @@ void ScanRuns(const Board& board, Side side, CpuState& cpu) {
   const Cell* cell = kScanCells.data();
   for (const ScanLine& line : kScanLines) {
     const int lineLen = line.length;
+    // A line without a mark of the side makes no record and changes nothing carried but the
+    // last free cell (its own last free cell, when it has one) and the previous cell (its
+    // last cell): it is read once, without the run tests.
+    const Cell* lineFree = nullptr;
+    int firstOwn = 0;
+    while (firstOwn < lineLen) {
+      const uint8_t v = board.cells[cell[firstOwn].column][cell[firstOwn].row];
+      if (v == own) break;
+      if (v == kEmpty) lineFree = &cell[firstOwn];
+      ++firstOwn;
+    }
+    if (firstOwn == lineLen) {
+      if (lineFree != nullptr) lastFree = *lineFree;
+      prevCell = cell[lineLen - 1];
+      cell += lineLen;
+      continue;
+    }
     int runLen = 0;
     int carriedLen = 0;
     bool blockedStart = false;
