@@ -6,6 +6,9 @@
 # asan).
 # Usage: tests/monkey_ci.sh [build dir]    (default build/asan)
 # The build directory is taken from where the caller stands.
+#
+# The seeds run side by side, one process each; their reports are printed in seed order once
+# all have finished, and the script fails when any seed does.
 set -euo pipefail
 monkey="${1:-$(dirname "$0")/../build/asan}/tests/gomoku20-monkey"
 if [[ ! -x "$monkey" ]]; then
@@ -13,14 +16,38 @@ if [[ ! -x "$monkey" ]]; then
   exit 2
 fi
 start=$(date +%s)
-echo "== monkey: 4 seeds x 40000 events with the mouse"
-"$monkey" --seed 1001 --seeds 4 --events 40000
-echo "== monkey: 1 seed x 40000 events with the keyboard alone"
-"$monkey" --seed 2001 --seeds 1 --events 40000 --no-mouse
-echo "== monkey: 2 seeds x 1000 events of whole games to a full board or a win"
-out=$("$monkey" --fill --seed 3 --seeds 2 --events 1000) || { echo "$out"; exit 1; }
-echo "$out"
-full=$(sed -n 's/^full boards //p' <<<"$out")
+reports=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-monkey-ci-XXXXXX")
+trap 'rm -rf -- "$reports"' EXIT
+
+runs=("--seed 1001 --events 40000" "--seed 1002 --events 40000" "--seed 1003 --events 40000"
+  "--seed 1004 --events 40000" "--seed 2001 --events 40000 --no-mouse"
+  "--fill --seed 3001 --events 1200" "--fill --seed 3002 --events 1200")
+pids=()
+for i in "${!runs[@]}"; do
+  # shellcheck disable=SC2086  # each run is a few words of options
+  "$monkey" ${runs[$i]} --seeds 1 >"$reports/$i" 2>&1 &
+  pids+=($!)
+done
+
+failed=0
+full=0
+echo "== monkey: 4 seeds x 40000 events with the mouse, 1 seed x 40000 with the keyboard alone,"
+echo "   2 seeds x 1200 events of whole games to a full board or a win"
+for i in "${!runs[@]}"; do
+  rc=0
+  wait "${pids[$i]}" || rc=$?
+  echo "-- ${runs[$i]}: exit code $rc"
+  cat "$reports/$i"
+  [[ $rc -eq 0 ]] || failed=1
+  if [[ ${runs[$i]} == --fill* ]]; then
+    reached=$(sed -n 's/^full boards //p' "$reports/$i" | head -n 1)
+    full=$((full + ${reached:-0}))
+  fi
+done
 echo "monkey_ci: $full full boards reached"
-((full > 0)) || { echo "monkey_ci: no full board reached" >&2; exit 1; }
-echo "== monkey finished in $(( $(date +%s) - start )) s"
+if ((full == 0)); then
+  echo "monkey_ci: no full board reached" >&2
+  failed=1
+fi
+echo "== monkey finished in $(($(date +%s) - start)) s"
+exit "$failed"
