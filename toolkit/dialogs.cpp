@@ -193,7 +193,7 @@ Text TextEntryField(int x, int y, uint8_t maxLength, uint8_t textColour, uint8_t
     const KeyCode key = ReadKeyCode();
     const bool ordinary = (key >> 8) != 0;
     const auto c = static_cast<uint8_t>(key & 0xFF);
-    if (ordinary && c != 8 && c != kEnterChar && c != kEscapeChar) {
+    if (ordinary && c != kBackspaceChar && c != kEnterChar && c != kEscapeChar) {
       if (replace) {
         text = Text();
         position = 0;
