@@ -31,22 +31,24 @@ void AnnounceWin(Who who) {
   Announce(win);
 }
 
-}  // namespace
-
-void PlayerWon() {
-  AnnounceWin(Who::kPlayer);
-  MessageBox(200, 10, {.face = kBlue, .text = kYellow, .buttonFace = kBlue, .buttonText = kWhite},
-             "  Nahodou si vyhral.  ");
-  gGame.playerWins = static_cast<uint8_t>(gGame.playerWins + 1);
+// A win: told, its message confirmed, counted (wrapping at 256), and a fresh board.
+void Won(Who who, const DialogColours& colours, std::string_view message, uint8_t& wins) {
+  AnnounceWin(who);
+  MessageBox(200, 10, colours, message);
+  wins = static_cast<uint8_t>(wins + 1);
   NewBoard();
 }
 
+}  // namespace
+
+void PlayerWon() {
+  Won(Who::kPlayer, {.face = kBlue, .text = kYellow, .buttonFace = kBlue, .buttonText = kWhite},
+      "  Nahodou si vyhral.  ", gGame.playerWins);
+}
+
 void ComputerWon() {
-  AnnounceWin(Who::kComputer);
-  MessageBox(200, 10, {.face = kRed, .text = kYellow, .buttonFace = kRed, .buttonText = kWhite},
-             " Nic moc kamo, prehral si. ");
-  gGame.cpuWins = static_cast<uint8_t>(gGame.cpuWins + 1);
-  NewBoard();
+  Won(Who::kComputer, {.face = kRed, .text = kYellow, .buttonFace = kRed, .buttonText = kWhite},
+      " Nic moc kamo, prehral si. ", gGame.cpuWins);
 }
 
 void NewGameQuestion() {
