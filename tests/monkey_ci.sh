@@ -22,20 +22,32 @@ trap 'rm -rf -- "$reports"' EXIT
 runs=("--seed 1001 --events 40000" "--seed 1002 --events 40000" "--seed 1003 --events 40000"
   "--seed 1004 --events 40000" "--seed 2001 --events 40000 --no-mouse"
   "--fill --seed 3001 --events 1200" "--fill --seed 3002 --events 1200")
+# At most one seed a core: each child has a wall-clock limit for loops that never poll, which
+# a seed starved of its core could reach.
+slots=$(nproc)
+declare -A rc_of
+running=0
+reap() {
+  local done_pid=
+  if wait -n -p done_pid; then rc_of[$done_pid]=0; else rc_of[$done_pid]=$?; fi
+  running=$((running - 1))
+}
 pids=()
 for i in "${!runs[@]}"; do
+  ((running < slots)) || reap
   # shellcheck disable=SC2086  # each run is a few words of options
   "$monkey" ${runs[$i]} --seeds 1 >"$reports/$i" 2>&1 &
   pids+=($!)
+  running=$((running + 1))
 done
+while ((running > 0)); do reap; done
 
 failed=0
 full=0
 echo "== monkey: 4 seeds x 40000 events with the mouse, 1 seed x 40000 with the keyboard alone,"
 echo "   2 seeds x 1200 events of whole games to a full board or a win"
 for i in "${!runs[@]}"; do
-  rc=0
-  wait "${pids[$i]}" || rc=$?
+  rc=${rc_of[${pids[$i]}]}
   echo "-- ${runs[$i]}: exit code $rc"
   cat "$reports/$i"
   [[ $rc -eq 0 ]] || failed=1
