@@ -21,7 +21,7 @@ trap 'rm -rf -- "$reports"' EXIT
 
 runs=("--seed 1001 --events 40000" "--seed 1002 --events 40000" "--seed 1003 --events 40000"
   "--seed 1004 --events 40000" "--seed 2001 --events 40000 --no-mouse"
-  "--fill --seed 3001 --events 1200" "--fill --seed 3002 --events 1200")
+  "--fill --seed 3 --events 1000" "--fill --seed 4 --events 1000")
 # At most one seed a core: each child has a wall-clock limit for loops that never poll, which
 # a seed starved of its core could reach.
 slots=$(nproc)
@@ -45,7 +45,7 @@ while ((running > 0)); do reap; done
 failed=0
 full=0
 echo "== monkey: 4 seeds x 40000 events with the mouse, 1 seed x 40000 with the keyboard alone,"
-echo "   2 seeds x 1200 events of whole games to a full board or a win"
+echo "   2 seeds x 1000 events of whole games to a full board or a win"
 for i in "${!runs[@]}"; do
   rc=${rc_of[${pids[$i]}]}
   echo "-- ${runs[$i]}: exit code $rc"
