@@ -70,7 +70,7 @@ void DefinePanel(uint8_t buttonCount, uint16_t x, uint16_t y, uint16_t width, ui
   work.hasBackground = faceColour != 0;
 }
 
-void DefineButton(int16_t panel, int16_t button, const ButtonSpec& spec) {
+void DefineButton(int16_t panel, int16_t button, const ButtonSpec& shape) {
   const auto p = static_cast<uint8_t>(panel);
   Panel& pn = PanelRecord(p);
   if (button < 1 || button > pn.buttonCount) return;
@@ -80,15 +80,15 @@ void DefineButton(int16_t panel, int16_t button, const ButtonSpec& spec) {
   pn.buttons[b] = static_cast<PanelButton*>(HeapAlloc(sizeof(PanelButton)));
   PanelButton& work = *pn.buttons[b];
   work = PanelButton{};
-  work.x = spec.x;
-  work.y = spec.y;
-  work.width = spec.width;
-  work.height = spec.height;
-  work.faceColour = spec.faceColour;
-  work.captionColour = spec.captionColour;
-  work.caption.assign(CutCaption(spec.caption));
-  work.shadow = spec.shadow;
-  work.sunken = spec.sunken;
+  work.x = shape.x;
+  work.y = shape.y;
+  work.width = shape.width;
+  work.height = shape.height;
+  work.faceColour = shape.faceColour;
+  work.captionColour = shape.captionColour;
+  work.caption.assign(CutCaption(shape.caption));
+  work.shadow = shape.shadow;
+  work.sunken = shape.sunken;
 }
 
 void DrawButton(uint8_t panel, uint8_t button) {

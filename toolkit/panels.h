@@ -65,7 +65,7 @@ struct ButtonSpec {
   bool sunken = false;       // drawn pressed in, never animated
 };
 
-void DefineButton(int16_t panel, int16_t button, const ButtonSpec& spec);
+void DefineButton(int16_t panel, int16_t button, const ButtonSpec& shape);
 void DrawButton(uint8_t panel, uint8_t button);
 void SetButtonCaption(uint8_t panel, uint8_t button, std::string_view caption);
 void SetButtonColours(uint8_t panel, uint8_t button, uint8_t faceColour, uint8_t captionColour);
