@@ -84,3 +84,18 @@ static_assert(scan_detail::LinesAreConsistent());
 
 // Every cell the scan visits, line after line, in walking order.
 inline constexpr std::array<Cell, kScanCellCount> kScanCells = scan_detail::MakeCells();
+
+namespace scan_detail {
+
+constexpr std::array<uint16_t, kScanCellCount> MakeOffsets() {
+  std::array<uint16_t, kScanCellCount> offsets{};
+  for (int n = 0; n < kScanCellCount; ++n)
+    offsets[n] = uint16_t(kScanCells[n].column * (kBoardSize + 1) + kScanCells[n].row);
+  return offsets;
+}
+
+}  // namespace scan_detail
+
+// Where each of those cells lies among the bytes of Board::cells, so that the walk reads a cell
+// with one load instead of working out its place from the column and the row.
+inline constexpr std::array<uint16_t, kScanCellCount> kScanOffsets = scan_detail::MakeOffsets();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The run scanner: one cell at a time through a line buffer, with the whole scan state in
-// named variables and the same sequence of tests at every cell of a line that holds a mark of
-// the side (a line without one is only read for what it carries to the next line). The tests
+// named variables and the same sequence of tests at every cell of a line from its first mark
+// of the side on (the cells before it are only read for what they carry). The tests
 // and the fuzz target hold it to a definition written run by run (tests/support/run_model.h).
 #include "cpu/runs.h"
 
@@ -33,34 +33,42 @@ void ScanRuns(const Board& board, Side side, CpuState& cpu) {
   Cell gapCell{0, 0};
 
   const Cell* cell = kScanCells.data();
+  const uint16_t* offset = kScanOffsets.data();
+  // The board's cells as the bytes they are stored in, read at the offsets of the scan's cells.
+  const uint8_t* const squares = reinterpret_cast<const uint8_t*>(board.cells);
   for (const ScanLine& line : kScanLines) {
     const int lineLen = line.length;
-    // A line without a mark of the side makes no record and changes nothing carried but the
-    // last free cell (its own last free cell, when it has one) and the previous cell (its
-    // last cell): it is read once, without the run tests.
-    const Cell* lineFree = nullptr;
-    int firstOwn = 0;
-    while (firstOwn < lineLen) {
-      const uint8_t v = board.cells[cell[firstOwn].column][cell[firstOwn].row];
+    uint8_t buffer[kBoardSize + 1] = {};  // the line buffer, 1-based, cleared for each line
+    // The cells before the line's first mark of the side open no run and close none: they only
+    // go into the buffer, and carry the last free cell among them and the previous cell (the
+    // last of them). They are read once, without the run tests, and a line without a mark of
+    // the side, which makes no record, ends there.
+    int pos = 1;
+    for (; pos <= lineLen; ++pos) {
+      const uint8_t v = squares[offset[pos - 1]];
       if (v == own) break;
-      if (v == kEmpty) lineFree = &cell[firstOwn];
-      ++firstOwn;
+      buffer[pos] = v;
     }
-    if (firstOwn == lineLen) {
-      if (lineFree != nullptr) lastFree = *lineFree;
-      prevCell = cell[lineLen - 1];
-      cell += lineLen;
-      continue;
+    // The last free cell among them, looked for in the buffer from their end.
+    for (int k = pos - 1; k >= 1; --k) {
+      if (buffer[k] == kEmpty) {
+        lastFree = cell[k - 1];
+        break;
+      }
     }
+    if (pos > 1) prevCell = cell[pos - 2];
+    cell += pos - 1;
+    offset += pos - 1;
+    if (pos > lineLen) continue;
+
     int runLen = 0;
     int carriedLen = 0;
     bool blockedStart = false;
     bool gapJoin = false;
-    uint8_t buffer[kBoardSize + 1] = {};  // the line buffer, 1-based, cleared for each line
-
-    for (int pos = 1; pos <= lineLen; ++pos, ++cell) {
+    // From the first mark on, every cell goes through the run tests.
+    for (; pos <= lineLen; ++pos, ++cell, ++offset) {
       const Cell c = *cell;
-      const uint8_t v = board.cells[c.column][c.row];
+      const uint8_t v = squares[*offset];
       buffer[pos] = v;  // the look-back tests below read the line through the buffer
       RunRecord& rec = records[count];  // the latest record (records[0] before the first)
 
