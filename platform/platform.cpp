@@ -54,7 +54,7 @@ inline void NoteChanged(bool changed) {
 }
 
 // Sets one row's span to colour and says whether any pixel changed. The pixels are compared
-// eight at a time up to the first one that differs; the rest of the span is only written.
+// eight at a time up to the first one that differs; the rest of the span is only set.
 inline bool FillSpan(uint8_t* p, int count, uint8_t colour) {
   const uint64_t pattern = 0x0101010101010101ull * colour;
   int i = 0;
@@ -65,8 +65,7 @@ inline bool FillSpan(uint8_t* p, int count, uint8_t colour) {
   }
   while (i < count && p[i] == colour) ++i;
   if (i == count) return false;
-  for (; i + 8 <= count; i += 8) std::memcpy(p + i, &pattern, sizeof pattern);
-  for (; i < count; ++i) p[i] = colour;
+  std::memset(p + i, colour, static_cast<std::size_t>(count - i));
   return true;
 }
 
@@ -194,7 +193,9 @@ void InitGraph() {
     return;
   }
   gPlatform.graphicsOpen = true;
-  std::memset(gPlatform.frame, 0, sizeof gPlatform.frame);
+  // Cleared a row at a time: a row is set with wide stores, where one call for the whole
+  // frame would take the C library's string-store path, which costs a step for every byte.
+  for (uint8_t* row : gPlatform.frame) std::memset(row, 0, sizeof gPlatform.frame[0]);
   gPlatform.dirty = true;
   gPlatform.pixelsChanged = true;
   gPlatform.colour = 15;
