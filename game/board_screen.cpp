@@ -30,12 +30,12 @@ void DrawBoardScreen(int16_t x, int16_t y) {
   DrawScreenFrame();
   gGame.quit = false;
 
+  // The outlines of the cells: a cell shares its sides with its neighbours, so the outlines
+  // are the lines between and around the cells, each drawn once across the whole grid.
   SetColor(kLightGrey);
-  for (int i = 0; i < kBoardSize; ++i) {
-    for (int j = 0; j < kBoardSize; ++j) {
-      Rectangle(x + kCellPixels * i, y + kCellPixels * j, x + kCellPixels * (i + 1),
-                y + kCellPixels * (j + 1));
-    }
+  for (int k = 0; k <= kBoardSize; ++k) {
+    Line(x, y + kCellPixels * k, x + kGridPixels, y + kCellPixels * k);
+    Line(x + kCellPixels * k, y, x + kCellPixels * k, y + kGridPixels);
   }
 
   SetColor(kCyan);
