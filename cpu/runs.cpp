@@ -5,6 +5,8 @@
 // and the fuzz target hold it to a definition written run by run (tests/support/run_model.h).
 #include "cpu/runs.h"
 
+#include <algorithm>
+
 CpuState gCpu;
 
 void ResetCpuState() {
@@ -39,27 +41,30 @@ void ScanRuns(const Board& board, Side side, CpuState& cpu) {
   for (const ScanLine& line : kScanLines) {
     const int lineLen = line.length;
     uint8_t buffer[kBoardSize + 1] = {};  // the line buffer, 1-based, cleared for each line
-    // The cells before the line's first mark of the side open no run and close none: they only
-    // go into the buffer, and carry the last free cell among them and the previous cell (the
-    // last of them). They are read once, without the run tests, and a line without a mark of
-    // the side, which makes no record, ends there.
-    int pos = 1;
-    for (; pos <= lineLen; ++pos) {
-      const uint8_t v = squares[offset[pos - 1]];
-      if (v == own) break;
-      buffer[pos] = v;
-    }
-    // The last free cell among them, looked for in the buffer from their end.
+    // The cells before the line's first mark of the side open no run and close none: they
+    // carry only the last free cell among them and the previous cell (the last of them), and
+    // the look-back tests of the first mark read the last two of them from the buffer. They
+    // are read once, without the run tests, and a line without a mark of the side, which
+    // makes no record, ends there.
+    const uint16_t* const lineEnd = offset + lineLen;
+    const uint16_t* at = offset;
+    while (at != lineEnd && squares[*at] != own) ++at;
+    int pos = int(at - offset) + 1;  // the first mark's place on the line
     for (int k = pos - 1; k >= 1; --k) {
-      if (buffer[k] == kEmpty) {
+      if (squares[offset[k - 1]] == kEmpty) {
         lastFree = cell[k - 1];
         break;
       }
     }
     if (pos > 1) prevCell = cell[pos - 2];
+    if (pos > lineLen) {
+      cell += lineLen;
+      offset += lineLen;
+      continue;
+    }
+    for (int k = std::max(pos - 2, 1); k < pos; ++k) buffer[k] = squares[offset[k - 1]];
     cell += pos - 1;
     offset += pos - 1;
-    if (pos > lineLen) continue;
 
     int runLen = 0;
     int carriedLen = 0;
