@@ -193,9 +193,7 @@ void InitGraph() {
     return;
   }
   gPlatform.graphicsOpen = true;
-  // Cleared a row at a time: a row is set with wide stores, where one call for the whole
-  // frame would take the C library's string-store path, which costs a step for every byte.
-  for (uint8_t* row : gPlatform.frame) std::memset(row, 0, sizeof gPlatform.frame[0]);
+  std::memset(gPlatform.frame, 0, sizeof gPlatform.frame);
   gPlatform.dirty = true;
   gPlatform.pixelsChanged = true;
   gPlatform.colour = 15;
