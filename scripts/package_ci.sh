@@ -86,6 +86,7 @@ grep -q "<release version=\"$version\"" /usr/share/metainfo/$id.metainfo.xml ||
 zcat /usr/share/man/man6/gomoku20.6.gz | grep -q "^\.TH GOMOKU20 6 .*\"gomoku20 $version\"" ||
   fail "the manual page is not of version $version"
 dpkg-query -W -f='${Depends}\n' gomoku20 | grep -q libsdl2 || fail "the package does not depend on SDL2"
+dpkg-query -W -f='${Depends}\n' gomoku20 | grep -q libpng16 || fail "the package does not depend on libpng"
 [[ $(printf 'START 20\nBEGIN\nEND\n' | /usr/games/pbrain-gomoku20) == $'OK\n9,9' ]] ||
   fail "the installed engine does not open at 9,9"
 
