@@ -56,6 +56,13 @@ struct PlatformState {
   int justifyV;
   bool dirty;          // the picture changed since it was last presented
   bool pixelsChanged;  // a pixel changed value since the backend last looked
+  // While areaChanged: pixels changed value since the picture was last presented, all within
+  // columns changedX0..changedX1 of rows changedY0..changedY1 (the drawing calls' rectangles).
+  bool areaChanged;
+  int changedX0;
+  int changedY0;
+  int changedX1;
+  int changedY1;
   bool pointerVisible;
   uint16_t pointerShape[32];
   int pointerHotX;

@@ -108,10 +108,7 @@ bool BackendCore::PresentDue() const {
 
 void BackendCore::Present() {
   if (!ScreenOpen()) return;
-  // Loops that redraw the same thing on every pass (a blinking cursor) mark the screen
-  // changed all the time; comparing the indexed frame is far cheaper than composing and
-  // sending it again.
-  const ScreenArea changed = shown_->Update(PointerShown(), pointer_.x, pointer_.y);
+  const ScreenArea changed = shown_.Update(PointerShown(), pointer_.x, pointer_.y);
   gPlatform.dirty = false;
   pointerAwayChanged_ = false;
   if (changed.empty && !needPresent_) return;

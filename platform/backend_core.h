@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "platform/backend.h"
 #include "platform/key_queue.h"
@@ -100,7 +99,7 @@ class BackendCore : public Backend {
   KeyQueue keys_;
   Pacer pacer_;
   Tone tone_;
-  std::unique_ptr<ShownPicture> shown_ = std::make_unique<ShownPicture>();
+  ShownPicture shown_;
 };
 
 // Key bytes the window or the page dropped because the game had not read the queue

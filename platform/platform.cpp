@@ -31,26 +31,42 @@ void RequireGraphics() {
   if (!gPlatform.graphicsOpen) GraphicsNotInitialized();
 }
 
-inline void Plot(int x, int y, uint8_t colour) {
-  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
+// Sets one pixel (when it is on the screen) and says whether it changed.
+inline bool Plot(int x, int y, uint8_t colour) {
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return false;
   uint8_t& p = gPlatform.frame[y][x];
-  if (p != colour) {
-    p = colour;
-    gPlatform.dirty = true;
-    gPlatform.pixelsChanged = true;
-  }
+  if (p == colour) return false;
+  p = colour;
+  return true;
 }
 
 inline uint8_t CurrentColour() {
   return static_cast<uint8_t>(gPlatform.colour & 15);
 }
 
-// Marks the picture changed when a drawing call changed a pixel.
-inline void NoteChanged(bool changed) {
-  if (changed) {
-    gPlatform.dirty = true;
-    gPlatform.pixelsChanged = true;
+// Marks the picture changed when a drawing call changed a pixel, and takes the call's
+// rectangle x1..x2, y1..y2 (x1 <= x2, y1 <= y2, clipped here to the screen) into the area the
+// backend sends again.
+inline void NoteChanged(bool changed, int x1, int y1, int x2, int y2) {
+  if (!changed) return;
+  gPlatform.dirty = true;
+  gPlatform.pixelsChanged = true;
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, kScreenWidth - 1);
+  y2 = std::min(y2, kScreenHeight - 1);
+  if (!gPlatform.areaChanged) {
+    gPlatform.areaChanged = true;
+    gPlatform.changedX0 = x1;
+    gPlatform.changedY0 = y1;
+    gPlatform.changedX1 = x2;
+    gPlatform.changedY1 = y2;
+    return;
   }
+  gPlatform.changedX0 = std::min(gPlatform.changedX0, x1);
+  gPlatform.changedY0 = std::min(gPlatform.changedY0, y1);
+  gPlatform.changedX1 = std::max(gPlatform.changedX1, x2);
+  gPlatform.changedY1 = std::max(gPlatform.changedY1, y2);
 }
 
 // Sets one row's span to colour and says whether any pixel changed. The pixels are compared
@@ -104,7 +120,7 @@ void FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
       changed |= FillSpan(&gPlatform.frame[y][x1], x2 - x1 + 1, colour);
     }
   }
-  NoteChanged(changed);
+  NoteChanged(changed, x1, y1, x2, y2);
 }
 
 void DrawLine(int x1, int y1, int x2, int y2, uint8_t colour) {
@@ -118,8 +134,9 @@ void DrawLine(int x1, int y1, int x2, int y2, uint8_t colour) {
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   int x = x1, y = y1;
+  bool changed = false;
   for (;;) {
-    Plot(x, y, colour);
+    changed |= Plot(x, y, colour);
     if (x == x2 && y == y2) break;
     int e2 = 2 * err;
     if (e2 >= dy) {
@@ -131,6 +148,7 @@ void DrawLine(int x1, int y1, int x2, int y2, uint8_t colour) {
       y += sy;
     }
   }
+  NoteChanged(changed, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }
 
 // For each row of a glyph (bit 7 the leftmost pixel) the byte mask of its eight pixels, as they
@@ -194,8 +212,7 @@ void InitGraph() {
   }
   gPlatform.graphicsOpen = true;
   std::memset(gPlatform.frame, 0, sizeof gPlatform.frame);
-  gPlatform.dirty = true;
-  gPlatform.pixelsChanged = true;
+  NoteChanged(true, 0, 0, kScreenWidth - 1, kScreenHeight - 1);
   gPlatform.colour = 15;
   gPlatform.fillPattern = kSolidFill;
   gPlatform.fillColour = 15;
@@ -239,27 +256,28 @@ void Rectangle(int x1, int y1, int x2, int y2) {
     if (x1 >= 0 && x1 < kScreenWidth) changed |= FillColumn(x1, top, bottom, c);
     if (x2 >= 0 && x2 < kScreenWidth) changed |= FillColumn(x2, top, bottom, c);
   }
-  NoteChanged(changed);
+  NoteChanged(changed, x1, top, x2, bottom);
 }
 
 void Circle(int cx, int cy, int radius) {
   RequireGraphics();
   const uint8_t c = CurrentColour();
   if (radius <= 0) {
-    Plot(cx, cy, c);
+    NoteChanged(Plot(cx, cy, c), cx, cy, cx, cy);
     return;
   }
   // Midpoint circle: one-pixel outline, eight-way symmetric.
   int x = radius, y = 0, err = 1 - radius;
+  bool changed = false;
   while (x >= y) {
-    Plot(cx + x, cy + y, c);
-    Plot(cx - x, cy + y, c);
-    Plot(cx + x, cy - y, c);
-    Plot(cx - x, cy - y, c);
-    Plot(cx + y, cy + x, c);
-    Plot(cx - y, cy + x, c);
-    Plot(cx + y, cy - x, c);
-    Plot(cx - y, cy - x, c);
+    changed |= Plot(cx + x, cy + y, c);
+    changed |= Plot(cx - x, cy + y, c);
+    changed |= Plot(cx + x, cy - y, c);
+    changed |= Plot(cx - x, cy - y, c);
+    changed |= Plot(cx + y, cy + x, c);
+    changed |= Plot(cx - y, cy + x, c);
+    changed |= Plot(cx + y, cy - x, c);
+    changed |= Plot(cx - y, cy - x, c);
     ++y;
     if (err < 0) {
       err += 2 * y + 1;
@@ -268,6 +286,7 @@ void Circle(int cx, int cy, int radius) {
       err += 2 * (y - x) + 1;
     }
   }
+  NoteChanged(changed, cx - radius, cy - radius, cx + radius, cy + radius);
 }
 
 void SetFillStyle(int pattern, int colour) {
@@ -325,11 +344,11 @@ void OutTextXY(int x, int y, std::string_view text) {
       const uint8_t bits = glyph[row];
       if (bits == 0) continue;
       for (int col = 0; col < 8; ++col) {
-        if (bits & (0x80 >> col)) Plot(gx + col, top + row, c);
+        if (bits & (0x80 >> col)) changed |= Plot(gx + col, top + row, c);
       }
     }
   }
-  NoteChanged(changed);
+  NoteChanged(changed, left, top, left + width - 1, top + 7);
 }
 
 uint32_t ImageSize(int x1, int y1, int x2, int y2) {
@@ -377,7 +396,7 @@ void PutImage(int x, int y, const void* buffer) {
     if (py < 0 || py >= kScreenHeight || left >= right) continue;
     changed |= CopySpan(&gPlatform.frame[py][left], in + (left - x), right - left);
   }
-  NoteChanged(changed);
+  NoteChanged(changed, left, y, right - 1, y + header.height - 1);
 }
 
 // ---- Keyboard -----------------------------------------------------------------

@@ -33,24 +33,12 @@ void ScreenArea::Add(int ax0, int ay0, int ax1, int ay1) {
 
 ScreenArea ShownPicture::Update(bool shown, int x, int y) {
   ScreenArea area;
-  const auto& now = gPlatform.frame;
-  int top = 0;
-  while (top < kScreenHeight && std::memcmp(frame[top], now[top], kScreenWidth) == 0) ++top;
-  if (top < kScreenHeight) {
-    int bottom = kScreenHeight - 1;
-    while (std::memcmp(frame[bottom], now[bottom], kScreenWidth) == 0) --bottom;
-    int left = kScreenWidth - 1;
-    int right = 0;
-    for (int row = top; row <= bottom; ++row) {
-      for (int col = 0; col < left; ++col) {
-        if (frame[row][col] != now[row][col]) left = col;
-      }
-      for (int col = kScreenWidth - 1; col > right; --col) {
-        if (frame[row][col] != now[row][col]) right = col;
-      }
-    }
-    area.Add(left, top, right, bottom);
-    std::memcpy(frame[top], now[top], static_cast<size_t>(bottom - top + 1) * kScreenWidth);
+  // The drawing calls compare what they write with what is there, so a call that draws what
+  // the screen already shows marks nothing, and a loop that draws the same on every pass sends
+  // nothing.
+  if (gPlatform.areaChanged) {
+    area.Add(gPlatform.changedX0, gPlatform.changedY0, gPlatform.changedX1, gPlatform.changedY1);
+    gPlatform.areaChanged = false;
   }
   const bool pointerSame =
       shown == pointerShown &&

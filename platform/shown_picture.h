@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What a backend's screen shows, kept to find what a new picture changes: the
-// indexed frame and the pointer as they were last presented. Shared by the
-// backends that send only the changed part of the picture.
+// What a backend's screen shows, kept to find what a new picture changes: the pointer as it
+// was last presented, and the area where the drawing calls changed the indexed frame since.
+// Shared by the backends that send only the changed part of the picture.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,6 @@ struct ScreenArea {
 };
 
 struct ShownPicture {
-  uint8_t frame[kScreenHeight][kScreenWidth] = {};
   bool pointerShown = false;
   int pointerX = -1;
   int pointerY = -1;
@@ -30,9 +29,9 @@ struct ShownPicture {
   int hotY = 0;
   uint16_t shape[32] = {};
 
-  // Takes in the current picture (gPlatform's frame, with the pointer at
-  // (x, y) when shown) and gives the screen area where it differs from what
-  // was shown: the pixels that changed, and where the pointer was and is when
-  // it moved, changed shape or appeared or went. Empty when nothing changed.
+  // Takes in the current picture (gPlatform's frame, with the pointer at (x, y) when shown)
+  // and gives the screen area to send again: where the drawing calls changed pixels since the
+  // last call (which it then forgets), and where the pointer was and is when it moved, changed
+  // shape or appeared or went. Empty when nothing changed.
   ScreenArea Update(bool shown, int x, int y);
 };
