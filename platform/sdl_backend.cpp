@@ -355,8 +355,11 @@ class WindowBackend final : public BackendCore {
     outPerWinX_ = dense && winW > 0 ? static_cast<double>(outW) / winW : 1.0;
     outPerWinY_ = dense && winH > 0 ? static_cast<double>(outH) / winH : 1.0;
     viewport_ = FitViewport(outW, outH, options_.scaling);
-    columnTaps_ = ScaleAxis(kScreenWidth, viewport_.w);
-    rowTaps_ = ScaleAxis(kScreenHeight, viewport_.h);
+    // At a whole factor each output pixel shows one screen pixel, found by a division; the
+    // taps (tens of kilobytes at a large window) are made only for the other sizes.
+    wholeFactor_ = IsWholeFactor(viewport_) ? viewport_.w / kScreenWidth : 0;
+    columnTaps_ = wholeFactor_ > 0 ? std::vector<AxisTaps>() : ScaleAxis(kScreenWidth, viewport_.w);
+    rowTaps_ = wholeFactor_ > 0 ? std::vector<AxisTaps>() : ScaleAxis(kScreenHeight, viewport_.h);
     if (texture_ != nullptr) MakeSharpTarget();
     MovePointer(windowX_, windowY_);
   }
@@ -370,9 +373,10 @@ class WindowBackend final : public BackendCore {
 
   // Sends a part of the picture (all of it, with the bars, after the window
   // changed), scaled sharply (see ScaleAxis). Each screen row is composed and
-  // scaled once into a few rows kept for the mixing of output rows, and the
-  // output is written straight into the window's surface: no picture-sized
-  // buffer besides the surface itself.
+  // scaled once into a few rows kept for the mixing of output rows (at a whole
+  // factor it is composed once and its pixels repeated), and the output is
+  // written straight into the window's surface: no picture-sized buffer
+  // besides the surface itself.
   void PresentToSurface(const ScreenArea& area, bool full) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
@@ -387,10 +391,8 @@ class WindowBackend final : public BackendCore {
     const int w = ox1 - ox0;
     const int h = oy1 - oy0;
     if (w <= 0 || h <= 0) return;
-    for (ScaledRow& row : scaledRows_) {
-      row.y = -1;
-      row.pixels.resize(static_cast<size_t>(w));
-    }
+    for (ScaledRow& row : scaledRows_) row.y = -1;
+    int composedY = -1;  // the screen row in screenRow_, at a whole factor
     // The surface takes the scaled pixels as they are when it is 32-bit XRGB;
     // any other format goes through one converted output row.
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
@@ -398,14 +400,25 @@ class WindowBackend final : public BackendCore {
     if (full) FillBars(surface);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (int j = oy0; j < oy1; ++j) {
-      const AxisTaps& tap = rowTaps_[static_cast<size_t>(j)];
-      const uint32_t* rows[AxisTaps::kMax];
-      for (int k = 0; k < tap.count; ++k) rows[k] = ScaledScreenRow(tap.first + k, ox0, w);
       auto* target = static_cast<uint8_t*>(surface->pixels) +
                      static_cast<size_t>(v.y + j) * surface->pitch +
                      static_cast<size_t>(v.x + ox0) * surface->format->BytesPerPixel;
       uint32_t* dst = direct ? reinterpret_cast<uint32_t*>(target) : outputRow_.data();
-      MixRows(rows, tap, w, dst);
+      if (wholeFactor_ > 0) {
+        const int y = j / wholeFactor_;
+        if (y != composedY) {
+          ComposeRow(screenRow_, y, PointerShown(), pointer_.x, pointer_.y);
+          composedY = y;
+        }
+        for (int i = 0; i < w; ++i) dst[i] = screenRow_[(ox0 + i) / wholeFactor_];
+      } else {
+        const AxisTaps& tap = rowTaps_[static_cast<size_t>(j)];
+        const uint32_t* rows[AxisTaps::kMax];
+        for (int k = 0; k < tap.count; ++k) {
+          rows[k] = ScaledScreenRow(tap.first + k, tap.first, ox0, w);
+        }
+        MixRows(rows, tap, w, dst);
+      }
       if (!direct) {
         SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGB888, dst, w * 4, surface->format->format, target,
                           surface->pitch);
@@ -422,15 +435,22 @@ class WindowBackend final : public BackendCore {
     }
   }
 
-  // Screen row y composed and scaled to output columns ox0 .. ox0 + w - 1.
-  // Output rows go down the picture, so the row kept longest ago (the
-  // highest up) makes room for a new one.
-  const uint32_t* ScaledScreenRow(int y, int ox0, int w) {
-    ScaledRow* slot = &scaledRows_[0];
+  // Screen row y composed and scaled to output columns ox0 .. ox0 + w - 1,
+  // where the rows from `needed` on are still to be mixed. Output rows go down
+  // the picture, so a kept row above `needed` makes room for a new one, the
+  // highest up first; a slot not used yet is taken only when none is free, so
+  // that the rows kept are only as many as a tap mixes.
+  const uint32_t* ScaledScreenRow(int y, int needed, int ox0, int w) {
+    ScaledRow* slot = nullptr;
     for (ScaledRow& row : scaledRows_) {
       if (row.y == y) return row.pixels.data();
-      if (row.y < slot->y) slot = &row;
+      if (row.y >= needed) continue;
+      if (slot == nullptr || (slot->pixels.empty() && !row.pixels.empty()) ||
+          (slot->pixels.empty() == row.pixels.empty() && row.y < slot->y)) {
+        slot = &row;
+      }
     }
+    if (slot->pixels.size() < static_cast<size_t>(w)) slot->pixels.resize(static_cast<size_t>(w));
     ComposeRow(screenRow_, y, PointerShown(), pointer_.x, pointer_.y);
     ScaleRow(screenRow_, &columnTaps_[static_cast<size_t>(ox0)], w, slot->pixels.data());
     slot->y = y;
@@ -509,6 +529,7 @@ class WindowBackend final : public BackendCore {
   std::vector<AxisTaps> rowTaps_;         // the screen rows of each output row
   SDL_Texture* sharp_ = nullptr;          // the renderer's picture enlarged by a whole factor
   Viewport viewport_ = FitViewport(kScreenWidth, kScreenHeight);
+  int wholeFactor_ = 0;  // the viewport's whole factor, 0 when it has none
   double outPerWinX_ = 1.0;
   double outPerWinY_ = 1.0;
   int windowX_ = 0;
