@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The run scanner: one cell at a time through a line buffer, with the whole scan state in
 // named variables and the same sequence of tests at every cell of a line from its first mark
-// of the side on (the cells before it are only read for what they carry). The tests
+// of the side to the cell after its last (the cells around them are only read for what they
+// carry; one pass over the board finds where on each line those marks lie). The tests
 // and the fuzz target hold it to a definition written run by run (tests/support/run_model.h).
 #include "cpu/runs.h"
 
 #include <algorithm>
+#include <array>
 
 CpuState gCpu;
 
@@ -19,6 +21,35 @@ inline void SetCell(uint8_t& x, uint8_t& y, Cell c) {
   x = c.column;
   y = c.row;
 }
+
+// The lines through one cell of the board, and the cell's place (1-based) on each. A cell lies
+// on four lines, or on three when its diagonal is too short to be scanned; a missing line is
+// kScanLineCount, a place that no scan reads.
+struct LinesThrough {
+  uint8_t line[4];
+  uint8_t place[4];
+};
+
+constexpr std::array<LinesThrough, (kBoardSize + 1) * (kBoardSize + 1)> MakeLinesThrough() {
+  std::array<LinesThrough, (kBoardSize + 1) * (kBoardSize + 1)> through{};
+  std::array<int, (kBoardSize + 1) * (kBoardSize + 1)> found{};
+  for (auto& t : through)
+    for (uint8_t& l : t.line) l = uint8_t(kScanLineCount);
+  int n = 0;
+  for (int l = 0; l < kScanLineCount; ++l) {
+    for (int k = 1; k <= kScanLines[l].length; ++k, ++n) {
+      const int o = kScanOffsets[n];
+      through[o].line[found[o]] = uint8_t(l);
+      through[o].place[found[o]] = uint8_t(k);
+      ++found[o];
+    }
+  }
+  return through;
+}
+
+// By the cell's byte offset in Board::cells, as kScanOffsets gives it.
+constexpr std::array<LinesThrough, (kBoardSize + 1) * (kBoardSize + 1)> kLinesThrough =
+    MakeLinesThrough();
 
 }  // namespace
 
@@ -38,18 +69,32 @@ void ScanRuns(const Board& board, Side side, CpuState& cpu) {
   const uint16_t* offset = kScanOffsets.data();
   // The board's cells as the bytes they are stored in, read at the offsets of the scan's cells.
   const uint8_t* const squares = reinterpret_cast<const uint8_t*>(board.cells);
-  for (const ScanLine& line : kScanLines) {
-    const int lineLen = line.length;
+  // Where the side's marks lie on each line: the places of the first and the last one, found
+  // cell by cell over the board (one slot more for the lines a cell is not on). A line
+  // without a mark has its first at kBoardSize + 1.
+  uint8_t firstMark[kScanLineCount + 1];
+  uint8_t lastMark[kScanLineCount + 1] = {};
+  std::fill(std::begin(firstMark), std::end(firstMark), uint8_t(kBoardSize + 1));
+  for (int column = 1; column <= kBoardSize; ++column) {
+    for (int row = 1; row <= kBoardSize; ++row) {
+      const int o = column * (kBoardSize + 1) + row;
+      if (squares[o] != own) continue;
+      const LinesThrough& t = kLinesThrough[o];
+      for (int d = 0; d < 4; ++d) {
+        firstMark[t.line[d]] = std::min(firstMark[t.line[d]], t.place[d]);
+        lastMark[t.line[d]] = std::max(lastMark[t.line[d]], t.place[d]);
+      }
+    }
+  }
+
+  for (int n = 0; n < kScanLineCount; ++n) {
+    const int lineLen = kScanLines[n].length;
     uint8_t buffer[kBoardSize + 1] = {};  // the line buffer, 1-based, cleared for each line
     // The cells before the line's first mark of the side open no run and close none: they
     // carry only the last free cell among them and the previous cell (the last of them), and
-    // the look-back tests of the first mark read the last two of them from the buffer. They
-    // are read once, without the run tests, and a line without a mark of the side, which
-    // makes no record, ends there.
-    const uint16_t* const lineEnd = offset + lineLen;
-    const uint16_t* at = offset;
-    while (at != lineEnd && squares[*at] != own) ++at;
-    int pos = int(at - offset) + 1;  // the first mark's place on the line
+    // the look-back tests of the first mark read the last two of them from the buffer. A line
+    // without a mark of the side, which makes no record, ends there.
+    int pos = std::min<int>(firstMark[n], lineLen + 1);  // the first mark's place on the line
     for (int k = pos - 1; k >= 1; --k) {
       if (squares[offset[k - 1]] == kEmpty) {
         lastFree = cell[k - 1];
@@ -62,6 +107,9 @@ void ScanRuns(const Board& board, Side side, CpuState& cpu) {
       offset += lineLen;
       continue;
     }
+    // The cells after the one that follows the line's last mark of the side open no run and
+    // close none either; they are read at the end.
+    const int runsEnd = std::min(lastMark[n] + 1, lineLen);
     for (int k = std::max(pos - 2, 1); k < pos; ++k) buffer[k] = squares[offset[k - 1]];
     cell += pos - 1;
     offset += pos - 1;
@@ -70,8 +118,8 @@ void ScanRuns(const Board& board, Side side, CpuState& cpu) {
     int carriedLen = 0;
     bool blockedStart = false;
     bool gapJoin = false;
-    // From the first mark on, every cell goes through the run tests.
-    for (; pos <= lineLen; ++pos, ++cell, ++offset) {
+    // From the first mark to the cell after the last, every cell goes through the run tests.
+    for (; pos <= runsEnd; ++pos, ++cell, ++offset) {
       const Cell c = *cell;
       const uint8_t v = squares[*offset];
       buffer[pos] = v;  // the look-back tests below read the line through the buffer
@@ -176,6 +224,18 @@ void ScanRuns(const Board& board, Side side, CpuState& cpu) {
       }
       prevCell = c;  // a join of the next cell bridges this one
     }
+    // After the last run's close the scan is outside any run with no join pending: of the
+    // rest of the line only the last free cell and the last cell carry on to the next line.
+    const int rest = lineLen - runsEnd;
+    for (int k = rest - 1; k >= 0; --k) {
+      if (squares[offset[k]] == kEmpty) {
+        lastFree = cell[k];
+        break;
+      }
+    }
+    if (rest > 0) prevCell = cell[rest - 1];
+    cell += rest;
+    offset += rest;
   }
 
   out.table.count = int16_t(count);
