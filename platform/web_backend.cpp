@@ -269,11 +269,12 @@ EM_JS(void, JsSetCanvasSize, (double cssX, double cssY, double cssW, double cssH
     g.big = null;
     g.bigCtx = null;
   }
-  g.paint(0, 0, 640, 480);
+  // Before the game's first picture there is nothing to show: a canvas starts black.
+  if (g.image) g.paint(0, 0, 640, 480);
 });
 
 // Puts the changed rectangle of the RGBA picture on the canvas.
-EM_JS(void, JsPutImage, (const uint8_t* rgba, int x, int y, int w, int h), {
+EM_JS(void, JsPutImage, (const uint32_t* rgba, int x, int y, int w, int h), {
   const g = Module.gomoku;
   if (!g.image || g.imagePtr !== rgba || g.image.data.buffer !== HEAPU8.buffer) {
     g.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
@@ -281,7 +282,10 @@ EM_JS(void, JsPutImage, (const uint8_t* rgba, int x, int y, int w, int h), {
   }
   g.sourceCtx.putImageData(g.image, 0, 0, x, y, w, h);
   g.paint(x, y, w, h);
-  if (g.firstFrameMs < 0) g.firstFrameMs = performance.now();
+  if (g.firstFrameMs < 0) {
+    g.firstFrameMs = performance.now();
+    if (Module.gomokuPage && Module.gomokuPage.shown) Module.gomokuPage.shown();
+  }
   if (!g.frameShown) {
     g.frameShown = true;
     requestAnimationFrame(() => { g.frameShown = false; });
@@ -467,7 +471,7 @@ class WebBackend final : public BackendCore {
       return true;
     }
     JsInstall(options_.noMouse ? 1 : 0, options_.mute ? 1 : 0);
-    rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight * 4, 255);
+    rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
     FitCanvas();
     open_ = true;
     ShowWholeNextTime();
@@ -541,11 +545,11 @@ class WebBackend final : public BackendCore {
     uint32_t row[kScreenWidth];
     for (int y = area.y0; y <= area.y1; ++y) {
       ComposeRow(row, y, withPointer, pointer_.x, pointer_.y);
-      uint8_t* out = &rgba_[(static_cast<size_t>(y) * kScreenWidth + area.x0) * 4];
-      for (int x = area.x0; x <= area.x1; ++x, out += 4) {
-        out[0] = static_cast<uint8_t>(row[x] >> 16);
-        out[1] = static_cast<uint8_t>(row[x] >> 8);
-        out[2] = static_cast<uint8_t>(row[x]);
+      uint32_t* out = &rgba_[static_cast<size_t>(y) * kScreenWidth];
+      // 0x00RRGGBB to the bytes R, G, B, 255 (as a little-endian word: 0xFFBBGGRR).
+      for (int x = area.x0; x <= area.x1; ++x) {
+        const uint32_t c = row[x];
+        out[x] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
       }
     }
     JsPutImage(rgba_.data(), area.x0, area.y0, area.x1 - area.x0 + 1, area.y1 - area.y0 + 1);
@@ -643,8 +647,8 @@ class WebBackend final : public BackendCore {
 
   WebOptions options_;
   bool open_ = false;
-  std::vector<uint8_t> rgba_;  // the canvas's copy, as ImageData wants it
-  bool quieted_ = true;        // the audio context is suspended (or was never made)
+  std::vector<uint32_t> rgba_;  // the canvas's copy, as ImageData wants its bytes
+  bool quieted_ = true;         // the audio context is suspended (or was never made)
   std::vector<float> samples_;
 };
 
