@@ -65,8 +65,6 @@ void ScanRuns(const Board& board, Side side, CpuState& cpu) {
   Cell prevCell{0, 0};
   Cell gapCell{0, 0};
 
-  const Cell* cell = kScanCells.data();
-  const uint16_t* offset = kScanOffsets.data();
   // The board's cells as the bytes they are stored in, read at the offsets of the scan's cells.
   const uint8_t* const squares = reinterpret_cast<const uint8_t*>(board.cells);
   // Where the side's marks lie on each line: the places of the first and the last one, found
@@ -87,29 +85,33 @@ void ScanRuns(const Board& board, Side side, CpuState& cpu) {
     }
   }
 
-  for (int n = 0; n < kScanLineCount; ++n) {
+  // The cells outside the run tests (before a line's first mark of the side, after the cell
+  // that follows its last, and every cell of a line without one) open no run and close none.
+  // Of them only the last free cell and the previous cell carry on, and both are read when
+  // the next line with a mark comes: the free cell by walking back from its first mark to the
+  // cells the run tests saw last, the previous cell as the one before the mark. The
+  // look-back tests of the first mark read the two cells before it on its line from the
+  // buffer. Lines without a mark make no record and are not walked at all.
+  int lineStart = 0;  // where the line's cells begin in kScanCells
+  int seen = 0;       // the cells before this one went through the run tests or this walk
+  for (int n = 0; n < kScanLineCount; lineStart += kScanLines[n].length, ++n) {
     const int lineLen = kScanLines[n].length;
-    uint8_t buffer[kBoardSize + 1] = {};  // the line buffer, 1-based, cleared for each line
-    // The cells before the line's first mark of the side open no run and close none: they
-    // carry only the last free cell among them and the previous cell (the last of them), and
-    // the look-back tests of the first mark read the last two of them from the buffer. A line
-    // without a mark of the side, which makes no record, ends there.
-    int pos = std::min<int>(firstMark[n], lineLen + 1);  // the first mark's place on the line
-    for (int k = pos - 1; k >= 1; --k) {
-      if (squares[offset[k - 1]] == kEmpty) {
-        lastFree = cell[k - 1];
+    if (firstMark[n] > lineLen) continue;
+    int pos = firstMark[n];  // the first mark's place on the line
+    const int first = lineStart + pos - 1;
+    for (int k = first - 1; k >= seen; --k) {
+      if (squares[kScanOffsets[k]] == kEmpty) {
+        lastFree = kScanCells[k];
         break;
       }
     }
-    if (pos > 1) prevCell = cell[pos - 2];
-    if (pos > lineLen) {
-      cell += lineLen;
-      offset += lineLen;
-      continue;
-    }
-    // The cells after the one that follows the line's last mark of the side open no run and
-    // close none either; they are read at the end.
+    if (first > 0) prevCell = kScanCells[first - 1];
     const int runsEnd = std::min(lastMark[n] + 1, lineLen);
+    seen = lineStart + runsEnd;
+
+    uint8_t buffer[kBoardSize + 1] = {};  // the line buffer, 1-based, cleared for each line
+    const Cell* cell = kScanCells.data() + lineStart;
+    const uint16_t* offset = kScanOffsets.data() + lineStart;
     for (int k = std::max(pos - 2, 1); k < pos; ++k) buffer[k] = squares[offset[k - 1]];
     cell += pos - 1;
     offset += pos - 1;
@@ -224,18 +226,6 @@ void ScanRuns(const Board& board, Side side, CpuState& cpu) {
       }
       prevCell = c;  // a join of the next cell bridges this one
     }
-    // After the last run's close the scan is outside any run with no join pending: of the
-    // rest of the line only the last free cell and the last cell carry on to the next line.
-    const int rest = lineLen - runsEnd;
-    for (int k = rest - 1; k >= 0; --k) {
-      if (squares[offset[k]] == kEmpty) {
-        lastFree = cell[k];
-        break;
-      }
-    }
-    if (rest > 0) prevCell = cell[rest - 1];
-    cell += rest;
-    offset += rest;
   }
 
   out.table.count = int16_t(count);
