@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -459,6 +460,16 @@ KeyPress ToKeyPress(std::string_view key, std::string_view code, int mods) {
   return k;
 }
 
+// 0x00RRGGBB as ImageData's bytes R, G, B, 255 (a little-endian word: 0xFFBBGGRR).
+constexpr uint32_t ToRgba(uint32_t c) {
+  return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+constexpr std::array<uint32_t, 16> kRgbaPalette = [] {
+  std::array<uint32_t, 16> rgba{};
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = ToRgba(kPalette[i]);
+  return rgba;
+}();
+
 // ---- The page ---------------------------------------------------------------------------------
 class WebBackend final : public BackendCore {
  public:
@@ -471,7 +482,6 @@ class WebBackend final : public BackendCore {
       return true;
     }
     JsInstall(options_.noMouse ? 1 : 0, options_.mute ? 1 : 0);
-    rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
     FitCanvas();
     open_ = true;
     ShowWholeNextTime();
@@ -539,17 +549,21 @@ class WebBackend final : public BackendCore {
     quieted_ = true;
   }
 
-  // Only the changed rectangle is composed, copied and put on the canvas.
+  // Only the changed rectangle is converted and put on the canvas. The rows the pointer
+  // covers (as ComposeRow places it) are composed with it; the others come straight from
+  // the frame through the palette.
   void Show(const ScreenArea& area, bool /*whole*/) override {
-    const bool withPointer = PointerShown();
+    const bool withPointer = PointerShown() && gPlatform.pointerVisible;
+    const int pointerTop = std::clamp(pointer_.y, 0, kScreenHeight - 1) - gPlatform.pointerHotY;
     uint32_t row[kScreenWidth];
     for (int y = area.y0; y <= area.y1; ++y) {
-      ComposeRow(row, y, withPointer, pointer_.x, pointer_.y);
       uint32_t* out = &rgba_[static_cast<size_t>(y) * kScreenWidth];
-      // 0x00RRGGBB to the bytes R, G, B, 255 (as a little-endian word: 0xFFBBGGRR).
-      for (int x = area.x0; x <= area.x1; ++x) {
-        const uint32_t c = row[x];
-        out[x] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+      if (withPointer && y >= pointerTop && y < pointerTop + 16) {
+        ComposeRow(row, y, true, pointer_.x, pointer_.y);
+        for (int x = area.x0; x <= area.x1; ++x) out[x] = ToRgba(row[x]);
+      } else {
+        const uint8_t* frame = gPlatform.frame[y];
+        for (int x = area.x0; x <= area.x1; ++x) out[x] = kRgbaPalette[frame[x] & 15];
       }
     }
     JsPutImage(rgba_.data(), area.x0, area.y0, area.x1 - area.x0 + 1, area.y1 - area.y0 + 1);
@@ -647,9 +661,11 @@ class WebBackend final : public BackendCore {
 
   WebOptions options_;
   bool open_ = false;
-  std::vector<uint32_t> rgba_;  // the canvas's copy, as ImageData wants its bytes
-  bool quieted_ = true;         // the audio context is suspended (or was never made)
+  bool quieted_ = true;  // the audio context is suspended (or was never made)
   std::vector<float> samples_;
+  // The canvas's copy, as ImageData wants its bytes. It is left as it comes: the first
+  // present after the screen opens shows the whole picture, and so writes every pixel.
+  std::array<uint32_t, static_cast<size_t>(kScreenWidth) * kScreenHeight> rgba_;
 };
 
 }  // namespace
