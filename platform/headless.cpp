@@ -382,7 +382,10 @@ struct Headless final : Backend {
                    toneFrequency, static_cast<unsigned long long>((now - toneStart) / 1000));
   }
 
-  void Announce(const GameEvent& event) override { events.Print("%s\n", EventLine(event).c_str()); }
+  // The line is only put together when there is an events file to write it to.
+  void Announce(const GameEvent& event) override {
+    if (events.file != nullptr) events.Print("%s\n", EventLine(event).c_str());
+  }
 
   void Delay(unsigned milliseconds) override { now += static_cast<uint64_t>(milliseconds) * 1000; }
 
