@@ -6,7 +6,7 @@
 // that puts one 640 x 480 image on a canvas (the floor of a load), and one
 // that also blinks an 8 x 16 block twice a second, as the name prompt's
 // cursor does (the floor of the prompt's CPU). With --before DIR a second
-// build of the site is loaded in the same rounds.
+// build of the site is loaded in the same rounds, and measured at its name prompt.
 //
 //   node bench/web_bench.mjs [SITE_DIR] [--rounds N] [--seconds S] [--before DIR]
 //
@@ -206,6 +206,7 @@ async function sample() {
 const idleRounds = Math.max(1, Math.ceil(rounds / 2));
 const figures = { 'at the name prompt': [], 'at the board': [], 'of the bare page blinking at 2 Hz': [],
                   'of the bare page': [] };
+if (beforeDir) figures['at the name prompt, the earlier build'] = [];
 async function floorCpu(name) {
   const context = await freshContext();
   const page = await context.newPage();
@@ -226,6 +227,13 @@ for (let i = 0; i < idleRounds; ++i) {
   await context.close();
   figures['of the bare page blinking at 2 Hz'].push(await floorCpu('floor-blink.html'));
   figures['of the bare page'].push(await floorCpu('floor.html'));
+  if (beforeDir) {
+    const old = await freshContext();
+    await open(old, false, `${origin}/before/?mute`);
+    await sleep(2000);
+    figures['at the name prompt, the earlier build'].push(await sample());
+    await old.close();
+  }
 }
 for (const [what, xs] of Object.entries(figures)) {
   console.log(`idle CPU of the renderer ${what}: median ${median(xs).toFixed(2)} % of a core ` +
@@ -233,5 +241,10 @@ for (const [what, xs] of Object.entries(figures)) {
 }
 console.log(`renderer CPU, name prompt / bare page blinking at 2 Hz: ` +
             `${ratio(figures['at the name prompt'], figures['of the bare page blinking at 2 Hz'])}`);
+if (beforeDir) {
+  console.log(`renderer CPU, name prompt of the earlier build / bare page blinking at 2 Hz: ` +
+              `${ratio(figures['at the name prompt, the earlier build'],
+                       figures['of the bare page blinking at 2 Hz'])}`);
+}
 await browser.close();
 server.close();
