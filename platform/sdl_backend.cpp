@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -160,11 +161,17 @@ class WindowBackend final : public BackendCore {
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("gomoku20", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kScreenWidth * scale, kScreenHeight * scale, flags);
-    // The picture goes straight to the window's surface, sending only what
-    // changed; a renderer is used only when one is asked for by name.
+    // The picture is scaled by the game itself, sending only what changed; a renderer is used
+    // only when one is asked for by name. On X11, with a visual that takes the composed rows
+    // as they are, the rows go to the X server in strips of plain image requests, and the
+    // window has no surface (SDL's is a shared-memory copy of the whole window, and sending
+    // it waits for the server); with any other driver or visual they go through the surface.
     useSurface_ = std::getenv("SDL_RENDER_DRIVER") == nullptr;
     if (window_ != nullptr && useSurface_) {
-      if (SDL_GetWindowSurface(window_) == nullptr) SDL_DestroyWindow(window_), window_ = nullptr;
+      if (driverName == "x11" && quickPut_.Bind(window_)) putRows_ = quickPut_.TakesRows();
+      if (!putRows_ && SDL_GetWindowSurface(window_) == nullptr) {
+        SDL_DestroyWindow(window_), window_ = nullptr;
+      }
     } else if (window_ != nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
       if (renderer_ != nullptr) {
@@ -179,7 +186,6 @@ class WindowBackend final : public BackendCore {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
-    if (useSurface_ && driverName == "x11") quickPut_.Bind(window_);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     // The sound device opens at the first tone, not here: audio libraries,
@@ -214,6 +220,7 @@ class WindowBackend final : public BackendCore {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     quickPut_.Unbind();
+    putRows_ = false;
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     sharp_ = nullptr;
     texture_ = nullptr;
@@ -254,7 +261,9 @@ class WindowBackend final : public BackendCore {
   void RestSpeaker() override { speaker_.Rest(); }
 
   void Show(const ScreenArea& area, bool whole) override {
-    if (useSurface_) {
+    if (putRows_) {
+      PresentInStrips(area, whole);
+    } else if (useSurface_) {
       PresentToSurface(area, whole);
     } else {
       PresentWithRenderer();
@@ -340,7 +349,13 @@ class WindowBackend final : public BackendCore {
     int outH = 0;
     int winW = 0;
     int winH = 0;
-    if (useSurface_) {
+    if (putRows_) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+      SDL_GetWindowSizeInPixels(window_, &outW, &outH);
+#else
+      SDL_GetWindowSize(window_, &outW, &outH);
+#endif
+    } else if (useSurface_) {
       SDL_Surface* surface = SDL_GetWindowSurface(window_);
       if (surface != nullptr) outW = surface->w, outH = surface->h;
     } else {
@@ -354,6 +369,8 @@ class WindowBackend final : public BackendCore {
     const bool dense = (SDL_GetWindowFlags(window_) & SDL_WINDOW_ALLOW_HIGHDPI) != 0;
     outPerWinX_ = dense && winW > 0 ? static_cast<double>(outW) / winW : 1.0;
     outPerWinY_ = dense && winH > 0 ? static_cast<double>(outH) / winH : 1.0;
+    outW_ = outW;
+    outH_ = outH;
     viewport_ = FitViewport(outW, outH, options_.scaling);
     // At a whole factor each output pixel shows one screen pixel, found by a division; the
     // taps (tens of kilobytes at a large window) are made only for the other sizes.
@@ -371,54 +388,96 @@ class WindowBackend final : public BackendCore {
                    pointer_.x, pointer_.y);
   }
 
-  // Sends a part of the picture (all of it, with the bars, after the window
-  // changed), scaled sharply (see ScaleAxis). Each screen row is composed and
-  // scaled once into a few rows kept for the mixing of output rows (at a whole
-  // factor it is composed once and its pixels repeated), and the output is
-  // written straight into the window's surface: no picture-sized buffer
-  // besides the surface itself.
-  void PresentToSurface(const ScreenArea& area, bool full) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface == nullptr) return;
+  // The output pixels (in the picture) that show the changed screen pixels, with one more on
+  // each side for the pixel that mixes two of them. Empty (w or h 0) when none do.
+  SDL_Rect ChangedOutput(const ScreenArea& area) const {
     const Viewport& v = viewport_;
-    // Output pixels (in the picture) that show screen pixels x0..x1, y0..y1,
-    // with one more on each side for the pixel that mixes two of them.
     const int ox0 = std::clamp(area.x0 * v.w / kScreenWidth - 1, 0, v.w);
     const int ox1 = std::clamp(((area.x1 + 1) * v.w + kScreenWidth - 1) / kScreenWidth + 1, 0, v.w);
     const int oy0 = std::clamp(area.y0 * v.h / kScreenHeight - 1, 0, v.h);
     const int oy1 =
         std::clamp(((area.y1 + 1) * v.h + kScreenHeight - 1) / kScreenHeight + 1, 0, v.h);
-    const int w = ox1 - ox0;
-    const int h = oy1 - oy0;
-    if (w <= 0 || h <= 0) return;
+    return {ox0, oy0, std::max(ox1 - ox0, 0), std::max(oy1 - oy0, 0)};
+  }
+
+  // Starts a present: no screen row is composed or scaled yet.
+  void StartRows() {
     for (ScaledRow& row : scaledRows_) row.y = -1;
-    int composedY = -1;  // the screen row in screenRow_, at a whole factor
+    composedY_ = -1;
+  }
+
+  // Output row j of the picture, columns ox0 .. ox0 + w - 1, scaled sharply (see ScaleAxis)
+  // into dst. Rows are asked for down the picture: each screen row is composed and scaled once
+  // into a few rows kept for the mixing of output rows (at a whole factor it is composed once
+  // and its pixels repeated).
+  void OutputRow(int j, int ox0, int w, uint32_t* dst) {
+    if (wholeFactor_ > 0) {
+      const int y = j / wholeFactor_;
+      if (y != composedY_) {
+        ComposeRow(screenRow_, y, PointerShown(), pointer_.x, pointer_.y);
+        composedY_ = y;
+      }
+      for (int i = 0; i < w; ++i) dst[i] = screenRow_[(ox0 + i) / wholeFactor_];
+    } else {
+      const AxisTaps& tap = rowTaps_[static_cast<size_t>(j)];
+      const uint32_t* rows[AxisTaps::kMax];
+      for (int k = 0; k < tap.count; ++k) {
+        rows[k] = ScaledScreenRow(tap.first + k, tap.first, ox0, w);
+      }
+      MixRows(rows, tap, w, dst);
+    }
+  }
+
+  // Sends a part of the picture (all of it, with the bars, after the window changed) to the X
+  // server: the output rows are written into a strip of a few rows, and each strip goes as a
+  // plain image request, flushed once at the end and answered by nothing. No picture-sized
+  // buffer is kept, in the game or in the window.
+  void PresentInStrips(const ScreenArea& area, bool full) {
+    if (full) {
+      for (const SDL_Rect& bar : Bars(outW_, outH_)) quickPut_.FillBlack(bar);
+    }
+    const Viewport& v = viewport_;
+    const SDL_Rect out = ChangedOutput(area);
+    if (out.w > 0 && out.h > 0) {
+      const int rows = std::clamp(kStripPixels / out.w, 1, out.h);
+      if (strip_.size() < static_cast<size_t>(rows) * out.w) {
+        strip_.resize(static_cast<size_t>(rows) * out.w);
+      }
+      StartRows();
+      for (int j0 = out.y; j0 < out.y + out.h; j0 += rows) {
+        const int n = std::min(rows, out.y + out.h - j0);
+        for (int k = 0; k < n; ++k) {
+          OutputRow(j0 + k, out.x, out.w, strip_.data() + static_cast<size_t>(k) * out.w);
+        }
+        quickPut_.PutRows(strip_.data(), v.x + out.x, v.y + j0, out.w, n);
+      }
+    }
+    quickPut_.Flush();
+  }
+
+  // Sends a part of the picture (all of it, with the bars, after the window changed) through
+  // the window's surface: the output rows are written straight into it, with no picture-sized
+  // buffer besides the surface itself.
+  void PresentToSurface(const ScreenArea& area, bool full) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    const Viewport& v = viewport_;
+    const SDL_Rect out = ChangedOutput(area);
+    const int w = out.w;
+    if (w <= 0 || out.h <= 0) return;
+    StartRows();
     // The surface takes the scaled pixels as they are when it is 32-bit XRGB;
     // any other format goes through one converted output row.
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888;
     outputRow_.resize(static_cast<size_t>(w));
     if (full) FillBars(surface);
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    for (int j = oy0; j < oy1; ++j) {
+    for (int j = out.y; j < out.y + out.h; ++j) {
       auto* target = static_cast<uint8_t*>(surface->pixels) +
                      static_cast<size_t>(v.y + j) * surface->pitch +
-                     static_cast<size_t>(v.x + ox0) * surface->format->BytesPerPixel;
+                     static_cast<size_t>(v.x + out.x) * surface->format->BytesPerPixel;
       uint32_t* dst = direct ? reinterpret_cast<uint32_t*>(target) : outputRow_.data();
-      if (wholeFactor_ > 0) {
-        const int y = j / wholeFactor_;
-        if (y != composedY) {
-          ComposeRow(screenRow_, y, PointerShown(), pointer_.x, pointer_.y);
-          composedY = y;
-        }
-        for (int i = 0; i < w; ++i) dst[i] = screenRow_[(ox0 + i) / wholeFactor_];
-      } else {
-        const AxisTaps& tap = rowTaps_[static_cast<size_t>(j)];
-        const uint32_t* rows[AxisTaps::kMax];
-        for (int k = 0; k < tap.count; ++k) {
-          rows[k] = ScaledScreenRow(tap.first + k, tap.first, ox0, w);
-        }
-        MixRows(rows, tap, w, dst);
-      }
+      OutputRow(j, out.x, w, dst);
       if (!direct) {
         SDL_ConvertPixels(w, 1, SDL_PIXELFORMAT_RGB888, dst, w * 4, surface->format->format, target,
                           surface->pitch);
@@ -430,7 +489,7 @@ class WindowBackend final : public BackendCore {
     } else {
       // A small part (a cursor's blink, the pointer moved) goes without waiting for the X
       // server's answer.
-      const SDL_Rect rect{v.x + ox0, v.y + oy0, w, h};
+      const SDL_Rect rect{v.x + out.x, v.y + out.y, w, out.h};
       if (!quickPut_.Put(surface, rect)) SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     }
   }
@@ -457,17 +516,18 @@ class WindowBackend final : public BackendCore {
     return slot->pixels.data();
   }
 
-  // The black bars around the picture; the picture itself is written over
-  // whole, so its pixels are not cleared first (at the first present that
-  // would touch every page of a fresh surface twice).
-  void FillBars(SDL_Surface* surface) const {
+  // The black bars around the picture in the output, some of them empty.
+  std::array<SDL_Rect, 4> Bars(int outW, int outH) const {
     const Viewport& v = viewport_;
-    const SDL_Rect bars[4] = {{0, 0, surface->w, v.y},
-                              {0, v.y + v.h, surface->w, surface->h - v.y - v.h},
-                              {0, v.y, v.x, v.h},
-                              {v.x + v.w, v.y, surface->w - v.x - v.w, v.h}};
+    return {SDL_Rect{0, 0, outW, v.y}, SDL_Rect{0, v.y + v.h, outW, outH - v.y - v.h},
+            SDL_Rect{0, v.y, v.x, v.h}, SDL_Rect{v.x + v.w, v.y, outW - v.x - v.w, v.h}};
+  }
+
+  // The bars in the surface; the picture itself is written over whole, so its pixels are not
+  // cleared first (at the first present that would touch every page of a fresh surface twice).
+  void FillBars(SDL_Surface* surface) const {
     const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-    for (const SDL_Rect& bar : bars) {
+    for (const SDL_Rect& bar : Bars(surface->w, surface->h)) {
       if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
     }
   }
@@ -517,7 +577,14 @@ class WindowBackend final : public BackendCore {
   Narration narration_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  bool useSurface_ = false;
+  bool useSurface_ = false;  // the game scales the picture (no renderer)
+  bool putRows_ = false;     // ... and sends it in strips of rows, with no surface
+  // A strip holds this many pixels (64 KiB), or one output row when that is longer.
+  static constexpr int kStripPixels = 16384;
+  std::vector<uint32_t> strip_;  // the output rows of one strip
+  int composedY_ = -1;           // the screen row in screenRow_, at a whole factor
+  int outW_ = 0;                 // the size of the output, in pixels
+  int outH_ = 0;
   uint32_t screenRow_[kScreenWidth] = {};  // one composed screen row
   std::vector<uint32_t> outputRow_;        // one scaled row, for a surface that is not XRGB
   struct ScaledRow {

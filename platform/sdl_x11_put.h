@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Part of the window backend: small parts of the window's surface sent to the X server
-// without waiting for its answer.
+// Part of the window backend: pixels sent to the X server as plain image requests, without
+// waiting for its answer.
 //
 // SDL sends the window's surface through X shared memory and then waits for the server to
 // answer (it must not write the shared pixels again before the server has read them): at a
-// blinking cursor that is a second wake-up for every blink. A small part is sent here as a
-// plain image request instead, whose pixels travel in the request itself, so nothing needs
-// to wait: the request is flushed and the game goes back to sleep. The X library is reached
-// through the one SDL has loaded, looked up at run time, as the game neither links nor loads
-// it itself.
+// blinking cursor that is a second wake-up for every blink, and the surface is a 32-bit copy
+// of the whole window. Pixels sent here as a plain image request travel in the request
+// itself, so nothing needs to wait: the requests are flushed and the game goes back to sleep.
+// The X library is reached through the one SDL has loaded, looked up at run time, as the
+// game neither links nor loads it itself.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 
 class X11Put {
@@ -24,10 +25,24 @@ class X11Put {
 
   // Takes the window when its video driver is X11; false otherwise (then nothing is put).
   bool Bind(SDL_Window* window);
+  // True when the window's visual takes 32-bit XRGB pixels (a 24-bit true- or direct-colour
+  // visual at 32 bits a pixel, red in the third byte): rows composed in that layout are then
+  // sent as they are, and the window needs no surface.
+  bool TakesRows() const;
+
   // Puts `rect` of `surface` (the window's surface) into the window and flushes. False when
   // it cannot, or the part is too large to be worth it without shared memory: the caller then
   // updates the window through SDL.
   bool Put(SDL_Surface* surface, const SDL_Rect& rect);
+
+  // Puts w x h XRGB pixels (rows w pixels apart) at x, y of the window. Needs TakesRows; the
+  // pixels are copied into the request, so the buffer may be written again at once.
+  void PutRows(const uint32_t* pixels, int x, int y, int w, int h);
+  // Fills `rect` of the window with black.
+  void FillBlack(const SDL_Rect& rect);
+  // Sends what was put to the server, without waiting for it.
+  void Flush();
+
   // Forgets the window (before it is destroyed).
   void Unbind();
 
