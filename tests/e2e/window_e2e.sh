@@ -397,6 +397,12 @@ while ((steady < 20)); do
   sleep 0.05
 done
 pass "200 fullscreen toggles: the window is $before again"
+
+# On this server's 24-bit visual the picture goes to the X server in plain image requests: after
+# all those sizes the game holds no shared-memory copy of its window.
+! grep -qE 'SYSV|/dev/shm' "/proc/$GAME_PID/maps" ||
+  fail "the game maps shared memory: $(grep -E 'SYSV|/dev/shm' "/proc/$GAME_PID/maps" | head -n3)"
+pass "no shared-memory picture of the window"
 play 7 11 normal
 
 # Esc asks "KONIEC"; ANO ends the program with exit code 0.
