@@ -362,7 +362,7 @@ class WindowBackend final : public BackendCore {
       SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     }
     // Events come in window coordinates, which are output pixels unless the window was made
-    // for a high-density display (this one is not). The window's size and its surface's are
+    // for a high-density display (this one is not). The window's size and its output's are
     // told apart only then: while a resize is under way the two may briefly disagree, and a
     // click would be mapped through the wrong one.
     SDL_GetWindowSize(window_, &winW, &winH);
