@@ -882,6 +882,10 @@ async function touchThroughLoupe(page, at, upright) {
   }
   const early = await canvasPixels(page);
   if (early[cellY(r) * W + cellX(c)] !== BLACK) fail(`${at}: the game saw the finger before it lifted`);
+  // The finger rests on the cell before it lifts, as a player's does while reading the loupe: a
+  // finger lifted while still moving starts a fling, and the browser then takes the next tap
+  // (the Fullscreen button's below) for stopping it, with no click.
+  await sleep(150);
   await finger.end();
   await expectPixels(page, `${at}: the finger slid from ${c - 1},${r} to ${c},${r}, the loupe outlining ` +
                      `${c},${r} ${room ? 'above' : 'beside'} it; lifted, the X is there and the O on ${tc},${tr}`,
