@@ -207,11 +207,14 @@ const idleRounds = Math.max(1, Math.ceil(rounds / 2));
 const figures = { 'at the name prompt': [], 'at the board': [], 'of the bare page blinking at 2 Hz': [],
                   'of the bare page': [] };
 if (beforeDir) figures['at the name prompt, the earlier build'] = [];
-async function floorCpu(name) {
+// Chromium does a piece of work of its own, about a third of a second of CPU, some 30 s after
+// a page has loaded, on a bare page as on the game's: each floor is therefore sampled as long
+// after its load as the game's figure it stands beside.
+async function floorCpu(name, afterLoadMs) {
   const context = await freshContext();
   const page = await context.newPage();
   await page.goto(`${origin}/${name}`);
-  await sleep(2000);
+  await sleep(afterLoadMs);
   const figure = await sample();
   await context.close();
   return figure;
@@ -225,8 +228,8 @@ for (let i = 0; i < idleRounds; ++i) {
   await sleep(2000);
   figures['at the board'].push(await sample());
   await context.close();
-  figures['of the bare page blinking at 2 Hz'].push(await floorCpu('floor-blink.html'));
-  figures['of the bare page'].push(await floorCpu('floor.html'));
+  figures['of the bare page blinking at 2 Hz'].push(await floorCpu('floor-blink.html', 2000));
+  figures['of the bare page'].push(await floorCpu('floor.html', 2000 + seconds * 1000 + 2000));
   if (beforeDir) {
     const old = await freshContext();
     await open(old, false, `${origin}/before/?mute`);
