@@ -11,10 +11,9 @@ void ComposeRow(uint32_t* out, int y, bool withPointer, int pointerX, int pointe
   // Each pointer pixel is (screen AND screen-mask) XOR pointer-mask, on the
   // 4-bit colour index, as a 16-colour mouse driver draws it.
   // The pointer stays on the screen, as the mouse services' position does.
+  const int row = PointerShapeRow(y, pointerY);
+  if (row < 0) return;
   const int left = std::clamp(pointerX, 0, kScreenWidth - 1) - gPlatform.pointerHotX;
-  const int top = std::clamp(pointerY, 0, kScreenHeight - 1) - gPlatform.pointerHotY;
-  const int row = y - top;
-  if (row < 0 || row >= 16) return;
   const uint16_t screenMask = gPlatform.pointerShape[row];
   const uint16_t pointerMask = gPlatform.pointerShape[16 + row];
   for (int col = 0; col < 16; ++col) {
@@ -26,6 +25,11 @@ void ComposeRow(uint32_t* out, int y, bool withPointer, int pointerX, int pointe
     if (pointerMask & bit) index ^= 15;
     out[x] = kPalette[index];
   }
+}
+
+int PointerShapeRow(int y, int pointerY) {
+  const int row = y - (std::clamp(pointerY, 0, kScreenHeight - 1) - gPlatform.pointerHotY);
+  return row >= 0 && row < 16 ? row : -1;
 }
 
 void ComposeScreen(uint32_t* out, bool withPointer, int pointerX, int pointerY) {

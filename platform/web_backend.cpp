@@ -554,11 +554,10 @@ class WebBackend final : public BackendCore {
   // the frame through the palette.
   void Show(const ScreenArea& area, bool /*whole*/) override {
     const bool withPointer = PointerShown() && gPlatform.pointerVisible;
-    const int pointerTop = std::clamp(pointer_.y, 0, kScreenHeight - 1) - gPlatform.pointerHotY;
     uint32_t row[kScreenWidth];
     for (int y = area.y0; y <= area.y1; ++y) {
       uint32_t* out = &rgba_[static_cast<size_t>(y) * kScreenWidth];
-      if (withPointer && y >= pointerTop && y < pointerTop + 16) {
+      if (withPointer && PointerShapeRow(y, pointer_.y) >= 0) {
         ComposeRow(row, y, true, pointer_.x, pointer_.y);
         for (int x = area.x0; x <= area.x1; ++x) out[x] = ToRgba(row[x]);
       } else {
