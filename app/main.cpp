@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // gomoku20: five in a row against the computer.
 #include "app/launch.h"
-#include "platform/headless.h"
-#include "platform/sdl_backend.h"
+#include "platform/headless/headless.h"
+#include "platform/window/sdl_backend.h"
 
 int main(int argc, char** argv) {
   AppOptions options;

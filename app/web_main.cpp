@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/launch.h"
-#include "platform/web_backend.h"
+#include "platform/page/web_backend.h"
 
 int main(int argc, char** argv) {
   AppOptions options;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/button_queue.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/pacer.h"
 #include "platform/platform.h"
 #include "platform/pointer_input.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/backend_core.h"
-#include "platform/sdl_backend.h"
-#include "platform/sdl_keys.h"
+#include "platform/window/sdl_backend.h"
+#include "platform/window/sdl_keys.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "game/main_loop.h"
 #include "mouse/mouse.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "support/child_process.h"
 #include "support/reset.h"

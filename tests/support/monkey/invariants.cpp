@@ -11,7 +11,7 @@
 #include "cpu/choice.h"
 #include "mouse/mouse.h"
 #include "platform/font8x8.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "support/monkey/internal.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/panels.h"

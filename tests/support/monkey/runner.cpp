@@ -16,7 +16,7 @@
 
 #include "game/main_loop.h"
 #include "platform/backend.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "support/child_process.h"
 #include "support/monkey/internal.h"
 #include "support/reset.h"

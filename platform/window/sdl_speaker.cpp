@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/sdl_speaker.h"
+#include "platform/window/sdl_speaker.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/sdl_keys.h"
+#include "platform/window/sdl_keys.h"
 
 namespace {
 

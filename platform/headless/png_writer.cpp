@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/png_writer.h"
+#include "platform/headless/png_writer.h"
 
 #include <dlfcn.h>
 #include <png.h>

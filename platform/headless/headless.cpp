@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 
 #include <sys/stat.h>
 
@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "platform/announce.h"
+#include "platform/headless/png_writer.h"
+#include "platform/headless/script.h"
 #include "platform/platform.h"
-#include "platform/png_writer.h"
-#include "platform/script.h"
 
 namespace {
 

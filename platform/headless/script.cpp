@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/script.h"
+#include "platform/headless/script.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/sdl_backend.h"
+#include "platform/window/sdl_backend.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -20,10 +20,10 @@
 #include "platform/backend_core.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
-#include "platform/sdl_keys.h"
-#include "platform/sdl_speaker.h"
-#include "platform/sdl_x11_put.h"
 #include "platform/viewport.h"
+#include "platform/window/sdl_keys.h"
+#include "platform/window/sdl_speaker.h"
+#include "platform/window/sdl_x11_put.h"
 
 namespace {
 

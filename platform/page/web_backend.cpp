@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/web_backend.h"
+#include "platform/page/web_backend.h"
 
 #include <emscripten.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/sdl_x11_put.h"
+#include "platform/window/sdl_x11_put.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
