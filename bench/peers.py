@@ -27,13 +27,15 @@ Each round:
    servers do not compete for anything measured.
 3. For gomoku20: a click on the cell (10, 10) of the empty board, timed until its X and
    the computer's O (the cell gomoku20-probe names) both show.
-4. Peak RSS (VmHWM) and PSS (smaps_rollup) of each, summed over the processes of its
-   session (a front end that forks a player counts whole); then all are ended.
+4. Peak RSS (VmHWM), PSS and USS (smaps_rollup: Pss, and Private_Clean + Private_Dirty) of
+   each, summed over the processes of its session (a front end that forks a player counts
+   whole); then all are ended. PSS is the memory figure: a shared library's pages count at
+   their share, where peak RSS counts them whole for every program that maps them.
 
 Prints every round, the medians with their spread (the lowest and highest round), and
 for every figure of gomoku20 its ratio to the best peer and to the floor programs (the
-median of the rounds' ratios, with their spread). With PEERS_SMAPS=1 the resident memory
-of gomoku20 and of the SDL floor is also broken down by mapping, from the last round.
+median of the rounds' ratios, with their spread). With PEERS_SMAPS=1 the PSS of gomoku20
+and of the SDL floor is also broken down by mapping, from the last round.
 """
 import ctypes
 import os
@@ -113,17 +115,24 @@ def counters(pid):
 
 
 def memory(pid):
-    """(peak RSS KiB, PSS KiB) summed over the program's processes."""
-    hwm = pss = 0
+    """(peak RSS, PSS, USS), KiB, summed over the program's processes. PSS counts each shared
+    page at its share (divided by the number of processes mapping it); USS counts only the
+    pages no other process maps (private clean and dirty)."""
+    hwm = pss = uss = 0
     for p in tree(pid):
         try:
             with open("/proc/%d/status" % p) as f:
                 hwm += sum(int(l.split()[1]) for l in f if l.startswith("VmHWM:"))
             with open("/proc/%d/smaps_rollup" % p) as f:
-                pss += sum(int(l.split()[1]) for l in f if l.startswith("Pss:"))
+                for line in f:
+                    field = line.split()
+                    if field[0] == "Pss:":
+                        pss += int(field[1])
+                    elif field[0] in ("Private_Clean:", "Private_Dirty:"):
+                        uss += int(field[1])
         except OSError:
             pass
-    return hwm, pss
+    return hwm, pss, uss
 
 
 MAPPING_KINDS = [
@@ -141,7 +150,7 @@ MAPPING_KINDS = [
 
 
 def mapping_table(pid):
-    """Resident KiB of the program's mappings, by kind."""
+    """PSS KiB of the program's mappings, by kind."""
     out = {}
     try:
         exe = os.path.realpath("/proc/%d/exe" % pid)
@@ -153,7 +162,7 @@ def mapping_table(pid):
                     name = head[5] if len(head) > 5 else ""
                     if len(head) > 6:
                         name += " " + " ".join(head[6:])
-                elif head and head[0] == "Rss:":
+                elif head and head[0] == "Pss:":
                     if name == "":
                         label = "anonymous memory"
                     elif name == "[heap]":
@@ -406,7 +415,7 @@ def one_round(order, screens, seconds, ocell, size, last):
                 r.click(ocell)
         tables = {}
         for r in runs:
-            r.fig["hwm"], r.fig["pss"] = memory(r.game.pid)
+            r.fig["hwm"], r.fig["pss"], r.fig["uss"] = memory(r.game.pid)
             if last and SMAPS:
                 tables[r.name] = mapping_table(r.game.pid)
         return {r.name: r.fig for r in runs}, tables
@@ -419,13 +428,14 @@ ROWS = [("mapped", "launch -> window mapped, ms", "%.1f", 1),
         ("frame", "launch -> first drawn frame, ms", "%.1f", 1),
         ("hwm", "peak RSS, MiB", "%.2f", 1 / 1024),
         ("pss", "PSS, MiB", "%.2f", 1 / 1024),
+        ("uss", "USS (private), MiB", "%.2f", 1 / 1024),
         ("board_cpu", "idle CPU, playing state, % of a core", "%.4f", 1),
         ("board_wakeups", "idle wake-ups/s, playing state", "%.2f", 1),
         ("prompt_cpu", "idle CPU, name prompt, % of a core", "%.4f", 1),
         ("prompt_wakeups", "idle wake-ups/s, name prompt", "%.2f", 1),
         ("click", "click -> both marks on screen, ms", "%.1f", 1)]
 # The figures a floor program has: it starts, holds memory and idles, but plays nothing.
-FLOOR_KEYS = ("mapped", "frame", "hwm", "pss", "board_cpu", "board_wakeups", "prompt_cpu",
+FLOOR_KEYS = ("mapped", "frame", "hwm", "pss", "uss", "board_cpu", "board_wakeups", "prompt_cpu",
               "prompt_wakeups")
 
 
@@ -538,7 +548,7 @@ def report(results, names, rounds, seconds, size, tables):
                  if n in tables]
         labels = sorted({l for n in shown for l in tables[n]},
                         key=lambda l: -max(tables[n].get(l, 0) for n in shown))
-        print("\nresident memory by mapping at the end of the last round (MiB)")
+        print("\nPSS by mapping at the end of the last round (MiB)")
         print("| mapping | " + " | ".join(shown) + " |")
         print("|---" * (len(shown) + 1) + "|")
         for l in labels:

@@ -8,8 +8,9 @@
 #   cmake --preset release && cmake --build --preset bench
 #   bench/peers.sh [path/to/gomoku20]
 #
-# ROUNDS (default 3) rounds, idle figures over IDLE_SECONDS (default 60) each; PEERS_SMAPS=1
-# adds the resident memory by mapping. The floor programs are taken from the game's build
+# ROUNDS (default 3) rounds, idle figures over IDLE_SECONDS (default 60) each; memory as peak
+# RSS, PSS and USS (PSS is the figure that counts); PEERS_SMAPS=1
+# adds the PSS by mapping. The floor programs are taken from the game's build
 # tree (bench/floor/). The peers are installed here, for this benchmark only, when they are
 # missing and the script runs as root with apt-get (PEERS_INSTALL=0: do not install; a peer
 # that is not there is left out). They are no dependency of the project.

@@ -24,9 +24,7 @@ and 16 colours, with Slovak texts. Played with the mouse, or with the
 keyboard alone. Also contains gomoku20-probe, which prints the computer's
 reasoning for one move as JSON, and pbrain-gomoku20, the opponent as an
 engine for gomoku tournament managers.")
-# Depends: from the shared libraries the executables link (dpkg-shlibdeps), and libpng, which
-# the game loads only when it writes a picture (so dpkg-shlibdeps does not see it).
+# Depends: all from the shared libraries the executables link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16 (>= 1.6.2)")
 
 include(CPack)

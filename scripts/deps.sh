@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libpng-dev
+  libsdl2-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 for option in "$@"; do

@@ -2,8 +2,6 @@
 #include "platform/window/sdl_backend.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -43,62 +41,6 @@ bool AskedFor(std::string_view driver) {
     rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
   }
   return false;
-}
-
-// Xlib calls this when the connection to the X server breaks; it must not return. Any
-// further SDL or X call (the teardown at exit included) would wait on the dead connection,
-// so the process ends here, with nothing but one line written.
-int DisplayLost(void* /*display*/) {
-  static constexpr char kMessage[] = "gomoku20: the connection to the display was lost\n";
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  _exit(1);
-}
-
-// The head of Xlib's XErrorEvent, whose layout is part of the X library's ABI.
-struct XErrorHead {
-  int type;
-  void* display;
-  unsigned long resourceId;
-  unsigned long serial;
-  unsigned char errorCode;
-  unsigned char requestCode;
-  unsigned char minorCode;
-};
-
-using XGetErrorTextFn = int (*)(void*, int, char*, int);
-XGetErrorTextFn gXGetErrorText = nullptr;
-
-// Xlib calls this when the X server refuses a request, typically because the window was
-// destroyed from outside (BadWindow). Xlib's own handler would print a report of many lines
-// and exit; this one says what happened in one line and ends the process the same way.
-int DisplayRefused(void* display, XErrorHead* error) {
-  char text[160] = "";
-  if (gXGetErrorText != nullptr) gXGetErrorText(display, error->errorCode, text, sizeof text);
-  if (text[0] == '\0') std::snprintf(text, sizeof text, "error %u", unsigned(error->errorCode));
-  char message[256];
-  const int length =
-      std::snprintf(message, sizeof message, "gomoku20: the display refused a request: %s\n", text);
-  if (length > 0) {
-    [[maybe_unused]] const ssize_t written =
-        write(STDERR_FILENO, message, std::min<size_t>(size_t(length), sizeof message - 1));
-  }
-  _exit(1);
-}
-
-// Installs DisplayLost and DisplayRefused in the X library that the video driver has loaded.
-// They are looked up at run time, so the game neither links nor loads the X library itself.
-void WatchXConnection() {
-  void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (x11 == nullptr) return;
-  using IoHandler = int (*)(void*);
-  using SetIoHandler = IoHandler (*)(IoHandler);
-  if (auto set = reinterpret_cast<SetIoHandler>(dlsym(x11, "XSetIOErrorHandler")); set != nullptr)
-    set(&DisplayLost);
-  gXGetErrorText = reinterpret_cast<XGetErrorTextFn>(dlsym(x11, "XGetErrorText"));
-  using Handler = int (*)(void*, XErrorHead*);
-  using SetHandler = Handler (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler")); set != nullptr)
-    set(&DisplayRefused);
 }
 
 // Without XDG_RUNTIME_DIR a Wayland client cannot find the compositor's socket (unless it is
@@ -153,7 +95,7 @@ class WindowBackend final : public BackendCore {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
-    if (driverName == "x11") WatchXConnection();
+    if (driverName == "x11") WatchXErrors(nullptr);
     SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
     const int scale = ChooseScale(options_.scale, usable.w, usable.h);
@@ -167,6 +109,7 @@ class WindowBackend final : public BackendCore {
     // window has no surface (SDL's is a shared-memory copy of the whole window, and sending
     // it waits for the server); with any other driver or visual they go through the surface.
     useSurface_ = std::getenv("SDL_RENDER_DRIVER") == nullptr;
+    if (window_ != nullptr && driverName == "x11") WatchXErrors(window_);
     if (window_ != nullptr && useSurface_) {
       if (driverName == "x11" && quickPut_.Bind(window_)) putRows_ = quickPut_.TakesRows();
       if (!putRows_ && SDL_GetWindowSurface(window_) == nullptr) {

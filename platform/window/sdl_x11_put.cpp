@@ -4,7 +4,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -12,38 +15,81 @@ namespace {
 // a pixel).
 constexpr int kMaxPixels = 16384;
 
-struct XFunctions {
-  decltype(&XGetWindowAttributes) getWindowAttributes = nullptr;
-  decltype(&XCreateGC) createGC = nullptr;
-  decltype(&XFreeGC) freeGC = nullptr;
-  decltype(&XCreateImage) createImage = nullptr;
-  decltype(&XPutImage) putImage = nullptr;
-  decltype(&XFillRectangle) fillRectangle = nullptr;
-  decltype(&XFlush) flush = nullptr;
-
-  bool Load() {
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (x11 == nullptr) return false;
-    getWindowAttributes =
-        reinterpret_cast<decltype(getWindowAttributes)>(dlsym(x11, "XGetWindowAttributes"));
-    createGC = reinterpret_cast<decltype(createGC)>(dlsym(x11, "XCreateGC"));
-    freeGC = reinterpret_cast<decltype(freeGC)>(dlsym(x11, "XFreeGC"));
-    createImage = reinterpret_cast<decltype(createImage)>(dlsym(x11, "XCreateImage"));
-    putImage = reinterpret_cast<decltype(putImage)>(dlsym(x11, "XPutImage"));
-    fillRectangle = reinterpret_cast<decltype(fillRectangle)>(dlsym(x11, "XFillRectangle"));
-    flush = reinterpret_cast<decltype(flush)>(dlsym(x11, "XFlush"));
-    return getWindowAttributes && createGC && freeGC && createImage && putImage && fillRectangle &&
-           flush;
-  }
-};
-
-// The pixel layout of the rows the window backend composes, in the host's byte order.
+// The pixel layout of the rows the window backend composes and of SDL's surfaces, in the
+// host's byte order.
 constexpr int kHostByteOrder = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+
+// What the error handlers know: the game's window, and whether a survived error was told.
+struct XWatch {
+  Window own = 0;
+  bool foreignTold = false;
+};
+XWatch gXWatch;
+
+void WriteLine(const char* line, int length) {
+  if (length <= 0) return;
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, static_cast<size_t>(length));
+}
+
+// Xlib calls this when the connection to the X server breaks; it must not return. Any
+// further SDL or X call (the teardown at exit included) would wait on the dead connection,
+// so the process ends here, with nothing but one line written.
+int DisplayLost(Display* /*display*/) {
+  static constexpr char kMessage[] = "gomoku20: the connection to the display was lost\n";
+  WriteLine(kMessage, sizeof kMessage - 1);
+  _exit(1);
+}
+
+// Xlib calls this when the X server refuses a request. Xlib's own handler would print a
+// report of many lines and exit. A refusal that names the game's window means the window is
+// gone (another client destroyed it): one line, and the process ends. Any other is about
+// something the game does not own, typically a window manager's frame destroyed as the
+// manager exits while SDL still asks about it: told once, and the game plays on.
+int DisplayRefused(Display* display, XErrorEvent* error) {
+  char text[160] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  if (text[0] == '\0') std::snprintf(text, sizeof text, "error %u", unsigned(error->error_code));
+  char message[320];
+  const bool own = gXWatch.own != 0 && error->resourceid == gXWatch.own;
+  if (!own && gXWatch.foreignTold) return 0;
+  const int length =
+      own ? std::snprintf(message, sizeof message, "gomoku20: the display refused a request: %s\n",
+                          text)
+          : std::snprintf(message, sizeof message,
+                          "gomoku20: the display refused a request (request %u) about 0x%lx, "
+                          "not the game's window: %s; playing on\n",
+                          unsigned(error->request_code), error->resourceid, text);
+  WriteLine(message, std::min(length, static_cast<int>(sizeof message) - 1));
+  if (own) _exit(1);
+  gXWatch.foreignTold = true;
+  return 0;
+}
+
+// The X connection and window of an SDL window, when its driver is X11.
+bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  display = info.info.x11.display;
+  xwindow = info.info.x11.window;
+  return true;
+}
 
 }  // namespace
 
+void WatchXErrors(SDL_Window* window) {
+  gXWatch = XWatch{};
+  Display* display = nullptr;
+  Window xwindow = 0;
+  if (XWindowOf(window, display, xwindow)) gXWatch.own = xwindow;
+  XSetIOErrorHandler(&DisplayLost);
+  XSetErrorHandler(&DisplayRefused);
+}
+
 struct X11Put::State {
-  XFunctions x;
   Display* display = nullptr;
   Window window = 0;
   Visual* visual = nullptr;
@@ -59,10 +105,12 @@ struct X11Put::State {
     if (image != nullptr && pixels == data && w == width && h == height && pitch == bytesPerLine)
       return image;
     DropImage();
-    image = x.createImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                          static_cast<char*>(const_cast<void*>(data)), static_cast<unsigned>(width),
-                          static_cast<unsigned>(height), 32, bytesPerLine);
+    image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                         static_cast<char*>(const_cast<void*>(data)), static_cast<unsigned>(width),
+                         static_cast<unsigned>(height), 32, bytesPerLine);
     if (image == nullptr) return nullptr;
+    // XCreateImage takes the server's byte order; the pixels are in the host's.
+    image->byte_order = kHostByteOrder;
     pixels = data;
     w = width;
     h = height;
@@ -86,17 +134,10 @@ X11Put::~X11Put() {
 
 bool X11Put::Bind(SDL_Window* window) {
   Unbind();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   auto state = std::make_unique<State>();
-  if (!state->x.Load()) return false;
-  state->display = info.info.x11.display;
-  state->window = info.info.x11.window;
+  if (!XWindowOf(window, state->display, state->window)) return false;
   XWindowAttributes attributes;
-  if (!state->x.getWindowAttributes(state->display, state->window, &attributes)) return false;
-  // Only a 32-bit true-colour surface is sent as it is.
-  if (attributes.depth != 24 && attributes.depth != 32) return false;
+  if (!XGetWindowAttributes(state->display, state->window, &attributes)) return false;
   state->visual = attributes.visual;
   state->depth = attributes.depth;
   // Black is pixel 0 in a true-colour visual.
@@ -104,7 +145,7 @@ bool X11Put::Bind(SDL_Window* window) {
   values.foreground = 0;
   values.graphics_exposures = False;
   state->gc =
-      state->x.createGC(state->display, state->window, GCForeground | GCGraphicsExposures, &values);
+      XCreateGC(state->display, state->window, GCForeground | GCGraphicsExposures, &values);
   if (state->gc == nullptr) return false;
   const Visual* v = attributes.visual;
   // A direct-colour visual with these masks (a virtual server's default) is taken as well:
@@ -129,23 +170,34 @@ bool X11Put::TakesRows() const {
   return state_ && state_->takesRows;
 }
 
+bool X11Put::WindowSize(int& w, int& h) const {
+  if (!state_) return false;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(state_->display, state_->window, &attributes)) return false;
+  w = attributes.width;
+  h = attributes.height;
+  return true;
+}
+
 void X11Put::Unbind() {
   if (!state_) return;
   state_->DropImage();
-  if (state_->gc != nullptr) state_->x.freeGC(state_->display, state_->gc);
+  if (state_->gc != nullptr) XFreeGC(state_->display, state_->gc);
   state_.reset();
 }
 
 bool X11Put::Put(SDL_Surface* surface, const SDL_Rect& rect) {
   State* s = state_.get();
-  if (s == nullptr || surface->format->BytesPerPixel != 4 || rect.w * rect.h > kMaxPixels) {
+  // Only a 32-bit surface of the window's depth is sent as it is.
+  if (s == nullptr || surface->format->BytesPerPixel != 4 || (s->depth != 24 && s->depth != 32) ||
+      rect.w * rect.h > kMaxPixels) {
     return false;
   }
   XImage* image = s->ImageFor(surface->pixels, surface->w, surface->h, surface->pitch);
   if (image == nullptr) return false;
-  s->x.putImage(s->display, s->window, s->gc, image, rect.x, rect.y, rect.x, rect.y,
-                static_cast<unsigned>(rect.w), static_cast<unsigned>(rect.h));
-  s->x.flush(s->display);
+  XPutImage(s->display, s->window, s->gc, image, rect.x, rect.y, rect.x, rect.y,
+            static_cast<unsigned>(rect.w), static_cast<unsigned>(rect.h));
+  XFlush(s->display);
   return true;
 }
 
@@ -158,18 +210,17 @@ void X11Put::PutRows(const uint32_t* pixels, int x, int y, int w, int h) {
                       ? s->image
                       : s->ImageFor(pixels, w, h, w * 4);
   if (image == nullptr) return;
-  image->byte_order = kHostByteOrder;
-  s->x.putImage(s->display, s->window, s->gc, image, 0, 0, x, y, static_cast<unsigned>(w),
-                static_cast<unsigned>(h));
+  XPutImage(s->display, s->window, s->gc, image, 0, 0, x, y, static_cast<unsigned>(w),
+            static_cast<unsigned>(h));
 }
 
 void X11Put::FillBlack(const SDL_Rect& rect) {
   State* s = state_.get();
   if (s == nullptr || rect.w <= 0 || rect.h <= 0) return;
-  s->x.fillRectangle(s->display, s->window, s->gc, rect.x, rect.y, static_cast<unsigned>(rect.w),
-                     static_cast<unsigned>(rect.h));
+  XFillRectangle(s->display, s->window, s->gc, rect.x, rect.y, static_cast<unsigned>(rect.w),
+                 static_cast<unsigned>(rect.h));
 }
 
 void X11Put::Flush() {
-  if (state_) state_->x.flush(state_->display);
+  if (state_) XFlush(state_->display);
 }

@@ -1,20 +1,29 @@
 // SPDX-License-Identifier: MIT
-// Part of the window backend: pixels sent to the X server as plain image requests, without
-// waiting for its answer.
+// Part of the window backend: all it does through Xlib itself, when SDL's video driver is X11.
+// The game links libX11 (SDL has its own connection open through it; the game uses SDL's).
 //
+// Pixels are sent to the X server as plain image requests, without waiting for its answer.
 // SDL sends the window's surface through X shared memory and then waits for the server to
 // answer (it must not write the shared pixels again before the server has read them): at a
 // blinking cursor that is a second wake-up for every blink, and the surface is a 32-bit copy
 // of the whole window. Pixels sent here as a plain image request travel in the request
 // itself, so nothing needs to wait: the requests are flushed and the game goes back to sleep.
-// The X library is reached through the one SDL has loaded, looked up at run time, as the
-// game neither links nor loads it itself.
+//
+// The connection's errors are handled here too: a broken connection ends the process with one
+// line; a refused request ends it only when it names the game's own window (another client
+// destroyed it); any other refusal (a window manager's frame that went away with its manager)
+// is logged once and survived.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
+
+// Installs the handlers of the X connection's errors (a broken connection, a refused request).
+// Called once SDL's X11 driver is up and again with the game's window once it exists (nullptr
+// before): a refused request that names that window is fatal, any other is survived.
+void WatchXErrors(SDL_Window* window);
 
 class X11Put {
  public:
@@ -29,6 +38,10 @@ class X11Put {
   // visual at 32 bits a pixel, red in the third byte): rows composed in that layout are then
   // sent as they are, and the window needs no surface.
   bool TakesRows() const;
+  // The window's size as the X server has it, which is what is drawn into (SDL's own idea of
+  // it can differ, without a window manager after a fullscreen request nobody carried out).
+  // False when it is not bound or the server does not answer.
+  bool WindowSize(int& w, int& h) const;
 
   // Puts `rect` of `surface` (the window's surface) into the window and flushes. False when
   // it cannot, or the part is too large to be worth it without shared memory: the caller then
