@@ -87,6 +87,15 @@ zcat /usr/share/man/man6/gomoku20.6.gz | grep -q "^\.TH GOMOKU20 6 .*\"gomoku20 
   fail "the manual page is not of version $version"
 dpkg-query -W -f='${Depends}\n' gomoku20 | grep -q libsdl2 || fail "the package does not depend on SDL2"
 dpkg-query -W -f='${Depends}\n' gomoku20 | grep -q libpng16 || fail "the package does not depend on libpng"
+# The game links its libraries like any Debian program: the C++ runtime, libpng and libX11 are
+# shared libraries of the installed game, so that the package's dependencies (all from
+# dpkg-shlibdeps) name them and Debian's updates of them reach it.
+needed=$(ldd /usr/games/gomoku20)
+for library in libstdc++.so.6 libpng16.so.16 libX11.so.6; do
+  grep -q "$library => /" <<<"$needed" || fail "the installed game does not link $library"
+done
+dpkg-query -W -f='${Depends}\n' gomoku20 | grep -q libstdc++6 || fail "the package does not depend on libstdc++6"
+dpkg-query -W -f='${Depends}\n' gomoku20 | grep -q libx11-6 || fail "the package does not depend on libx11-6"
 [[ $(printf 'START 20\nBEGIN\nEND\n' | /usr/games/pbrain-gomoku20) == $'OK\n9,9' ]] ||
   fail "the installed engine does not open at 9,9"
 

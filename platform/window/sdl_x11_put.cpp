@@ -69,8 +69,7 @@ int DisplayRefused(Display* display, XErrorEvent* error) {
 bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
-      info.subsystem != SDL_SYSWM_X11) {
+  if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
     return false;
   }
   display = info.info.x11.display;
@@ -144,8 +143,7 @@ bool X11Put::Bind(SDL_Window* window) {
   XGCValues values{};
   values.foreground = 0;
   values.graphics_exposures = False;
-  state->gc =
-      XCreateGC(state->display, state->window, GCForeground | GCGraphicsExposures, &values);
+  state->gc = XCreateGC(state->display, state->window, GCForeground | GCGraphicsExposures, &values);
   if (state->gc == nullptr) return false;
   const Visual* v = attributes.visual;
   // A direct-colour visual with these masks (a virtual server's default) is taken as well:
