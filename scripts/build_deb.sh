@@ -9,8 +9,10 @@
 # commit, so the same commit gives the same package wherever and whenever it is built.
 #
 # DIR is taken from where the caller stands. It must not exist, or be empty, or be one that this
-# script made (it holds the marker file .made-by-build_deb); anything else is refused, as are an
-# empty DIR and /, so that nothing but the script's own directory is ever deleted.
+# script made (it holds the marker file .made-by-build_deb, written when the script made it); any
+# other directory is refused whatever it holds, as are an empty DIR and /, so that nothing but
+# the script's own directory is ever deleted. COMMIT is resolved to a commit before git sees it;
+# an argument that begins with "-" is refused before anything is written.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/paths.sh"
@@ -19,16 +21,10 @@ source "$root/scripts/paths.sh"
   exit 2
 }
 dir=$(absolute_path DIR "$1")
-commit=${2:-HEAD}
+commit=$(cd "$root" && commit_of COMMIT "${2:-HEAD}")
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct "$commit")
 export SOURCE_DATE_EPOCH
 marker=.made-by-build_deb
-# A directory of this script from before it marked them: src/ and build/ alone, build/
-# configured from src/.
-if [[ -d $dir && ! -e $dir/$marker && $(ls -A -- "$dir" | tr '\n' ' ') == "build src " ]] &&
-  grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$dir/src" "$dir/build/CMakeCache.txt" 2>/dev/null; then
-  : >"$dir/$marker"
-fi
 check_own_dir "$dir" "$marker"
 cd "$root"
 # The modes of the files in the package and of the archive members do not depend on the caller.

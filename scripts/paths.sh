@@ -8,11 +8,28 @@ paths_die() {
   exit 2
 }
 
+# Refuses VALUE, what the argument NAME holds, when it begins with "-": passed on, another
+# program would take it for one of its options. A path of that shape is named as ./-name.
+no_option() { # NAME VALUE
+  [[ $2 != -* ]] || paths_die "$1 '$2' begins with '-' and would be taken for an option; name a path as ./$2"
+}
+
+# The full hash of the commit that REV (what the argument NAME holds) names, or a refusal:
+# resolved before REV reaches any other git command.
+commit_of() { # NAME REV
+  local hash
+  no_option "$1" "$2"
+  hash=$(git rev-parse --verify --quiet --end-of-options "$2^{commit}" 2>/dev/null) ||
+    paths_die "$1 '$2' is not a commit of this repository"
+  printf '%s\n' "$hash"
+}
+
 # The absolute form of PATH (what the argument NAME holds), from the caller's working
 # directory: call it before the script changes directory. An empty path and / are refused.
 absolute_path() { # NAME PATH
   local name=$1 path=$2
   [[ -n $path ]] || paths_die "$name is empty"
+  no_option "$name" "$path"
   [[ $path == /* ]] || path=$PWD/$path
   path=$(realpath -m -- "$path")
   [[ $path != / ]] || paths_die "$name is the root directory /"
@@ -32,10 +49,12 @@ check_own_dir() { # DIR MARKER
     paths_die "$1 exists and was not made by this script (it holds no $2); remove it yourself or name another directory"
 }
 
-# Deletes DIR when it is the script's own (else refuses it), makes it afresh and marks it.
+# Makes DIR afresh and marks it as the script's own: a DIR that holds MARKER is deleted first,
+# an empty one is used as it is, anything else is refused. Whatever a directory holds besides
+# the marker, its shape never makes it the script's.
 own_fresh_dir() { # DIR MARKER
   check_own_dir "$1" "$2"
-  rm -rf -- "$1"
+  if [[ -f $1/$2 ]]; then rm -rf -- "$1"; fi
   mkdir -p -- "$1"
   : >"$1/$2"
 }

@@ -12,7 +12,8 @@
 # running the script again, anywhere, gives the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
+source scripts/paths.sh
+commit=$(commit_of COMMIT "${1:-HEAD}")
 version=$(git show "$commit:CMakeLists.txt" | sed -n 's/^project(gomoku20 VERSION \([0-9.]*\).*/\1/p')
 [[ -n $version ]] || {
   echo "release: no project version in $commit:CMakeLists.txt" >&2
