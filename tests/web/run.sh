@@ -28,4 +28,5 @@ if [[ ! -f $here/node_modules/.package-lock.json ||
 fi
 flock -u 9
 exec 9<&-
-exec node "$here/web_test.mjs" "$@"
+# WEB_TEST names another test of the page beside web_test.mjs, run the same way.
+exec node "$here/${WEB_TEST:-web_test.mjs}" "$@"

@@ -801,7 +801,8 @@ async function offline(browser) {
   pass(`the manifest: ${manifest.name}, display ${manifest.display}, icons ${sizes.join(' ')}`);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: timeoutMs });
   const cache = await page.evaluate(async () => (await caches.keys()).join(' '));
-  if (!/^gomoku20-\d+\.\d+\.\d+-[0-9a-f]{12}$/.test(cache)) fail(`the page's cache is "${cache}"`);
+  const name = new RegExp(`^gomoku20 ${origin.replace(/\./g, '\\.')}/ \\d+\\.\\d+\\.\\d+-[0-9a-f]{12}$`);
+  if (!name.test(cache)) fail(`the page's cache is "${cache}"`);
   pass(`a service worker keeps the page's files in the cache ${cache}`);
   const cdp = await page.createCDPSession();
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
