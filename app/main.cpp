@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     h.soundLogPath = options.soundLogPath;
     h.eventsPath = options.eventsPath;
     h.noMouse = options.noMouse;
+    h.recordPath = options.recordPath;
     backend = MakeHeadlessBackend(h);
     if (backend == nullptr) return 2;
   } else {
@@ -25,7 +26,9 @@ int main(int argc, char** argv) {
     w.fullscreen = options.fullscreen;
     w.mute = options.mute;
     w.noMouse = options.noMouse;
+    w.recordPath = options.recordPath;
     backend = MakeWindowBackend(w);
+    if (backend == nullptr) return 2;
   }
   RunOn(backend);
 }

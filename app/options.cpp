@@ -29,6 +29,8 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, AppOptions& opti
       if (!value(options.soundLogPath)) return ParseOutcome::kError;
     } else if (a == "--events") {
       if (!value(options.eventsPath)) return ParseOutcome::kError;
+    } else if (a == "--record") {
+      if (!value(options.recordPath)) return ParseOutcome::kError;
     } else if (a == "--no-mouse") {
       options.noMouse = true;
     } else if (a == "--mute") {
@@ -168,13 +170,16 @@ std::string HelpText(HelpLanguage language) {
       "  --sound-log FILE     with --headless: write every tone to FILE\n"
       "  --events FILE        with --headless: write what happens (moves, wins,\n"
       "                       questions) to FILE, one line each\n"
+      "  --record FILE        write each game's moves to FILE as they are played, one\n"
+      "                       \"column,row,milliseconds\" a line (the position files of\n"
+      "                       gomoku tournament tools); later games to FILE-2, FILE-3\n"
       "  --help               show this help and exit\n"
       "  --version            show the version and exit\n"
       "\n"
       "Exit status: 0 after the game is ended, 1 when no screen could be opened or\n"
-      "the display was lost, 2 for a bad command line or a bad script (or, with\n"
-      "--headless, a picture, sound log or events file that cannot be written),\n"
-      "203 when memory runs out.\n";
+      "the display was lost, 2 for a bad command line, a bad script or a game record\n"
+      "that cannot be written (or, with --headless, a picture, sound log or events\n"
+      "file that cannot be written), 203 when memory runs out.\n";
   AppendGlossary(text, language == HelpLanguage::kSlovak ? kGlossary_sk : kGlossary_en,
                  language == HelpLanguage::kSlovak ? kSlovakHeadings : kEnglishHeadings);
   return text;

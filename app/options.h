@@ -11,6 +11,7 @@ struct AppOptions {
   std::string scriptPath;
   std::string soundLogPath;
   std::string eventsPath;
+  std::string recordPath;  // the game record, a position file of the tournament tools
   bool noMouse = false;
   bool mute = false;
   int scale = 0;              // 0: the largest whole factor that fits the desktop

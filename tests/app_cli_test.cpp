@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/options.h"
+#include "cpu/board.h"
 #include "glossary_data.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -80,8 +82,9 @@ int Count(const std::string& text, const std::string& part) {
 std::string Fields(const AppOptions& o) {
   std::ostringstream s;
   s << "headless=" << o.headless << " script=" << o.scriptPath << " soundLog=" << o.soundLogPath
-    << " events=" << o.eventsPath << " noMouse=" << o.noMouse << " mute=" << o.mute
-    << " scale=" << o.scale << " integerScale=" << o.integerScale << " fullscreen=" << o.fullscreen;
+    << " events=" << o.eventsPath << " record=" << o.recordPath << " noMouse=" << o.noMouse
+    << " mute=" << o.mute << " scale=" << o.scale << " integerScale=" << o.integerScale
+    << " fullscreen=" << o.fullscreen;
   return s.str();
 }
 
@@ -137,6 +140,15 @@ TEST(Cli, Options) {
          o.eventsPath = "e.txt";
        }),
        ""},
+      // A record is kept by the window and the headless game alike.
+      {{"--record", "g.psq", "--mute"},
+       ParseOutcome::kRun,
+       with([](AppOptions& o) {
+         o.recordPath = "g.psq";
+         o.mute = true;
+       }),
+       ""},
+      {{"--record"}, ParseOutcome::kError, defaults, "option --record needs a value"},
       {{"--scale", "3", "--fullscreen", "--mute", "--no-mouse"},
        ParseOutcome::kRun,
        with([](AppOptions& o) {
@@ -308,6 +320,12 @@ TEST(Cli, HeadlessFaultsAreReported) {
       {"events in a missing folder", "key Enter\n",
        "--script " + script + " --events /nonexistent/e.txt", 2,
        "cannot write /nonexistent/e.txt: No such file or directory"},
+      {"a record on a full disk", "key Enter\nclick 190 55\nkey Esc\nkey a\n",
+       "--script " + script + " --record /dev/full", 2,
+       "cannot write /dev/full: No space left on device"},
+      {"a record in a missing folder", "key Enter\n",
+       "--script " + script + " --record /nonexistent/g.psq", 2,
+       "cannot write /nonexistent/g.psq: No such file or directory"},
       {"a picture on a full disk", "key Enter\nshot /dev/full\n", "--script " + script, 2,
        "cannot write /dev/full: No space left on device"},
       {"a picture in no directory", "key Enter\nshot /nonexistent/dir/x.png\n",
@@ -415,6 +433,102 @@ TEST(Cli, EventsFileFollowsAScriptedGame) {
             "answered\n"
             "question \"KONIEC\" a/Enter=ANO n/Esc=NIE\n"
             "answered\n");
+}
+
+struct RecordedMove {
+  int column = 0, row = 0;
+  unsigned long ms = 0;
+};
+
+// The moves of a record, up to its first line that is not a move.
+std::vector<RecordedMove> MovesOf(const std::string& record) {
+  std::vector<RecordedMove> moves;
+  std::istringstream in(record);
+  std::string line;
+  std::getline(in, line);  // the header
+  for (RecordedMove m; std::getline(in, line);) {
+    if (std::sscanf(line.c_str(), "%d,%d,%lu", &m.column, &m.row, &m.ms) != 3) break;
+    moves.push_back(m);
+  }
+  return moves;
+}
+
+// The record's moves as a BOARD block for the engine (0-based; the engine's own stones, field
+// 1, are the game's O), without the last `leaveOut` moves.
+std::string BoardBlock(std::vector<RecordedMove> moves, std::size_t leaveOut) {
+  moves.resize(moves.size() - leaveOut);
+  std::string block = "START 20\nBOARD\n";
+  for (std::size_t n = 0; n < moves.size(); ++n) {
+    block += std::to_string(moves[n].column - 1) + "," + std::to_string(moves[n].row - 1) +
+             (n % 2 == 0 ? ",2\n" : ",1\n");
+  }
+  return block + "DONE\n";
+}
+
+std::string RunEngine(const std::string& input) {
+  const std::string in = TempPath("engine-in.txt");
+  WriteFile(in, input);
+  std::string out;
+  FILE* p = popen((GOMOKU20_BINARY_DIR "/tools/pbrain-gomoku20 < " + in).c_str(), "r");
+  char buf[256];
+  while (p != nullptr && std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
+  if (p != nullptr) pclose(p);
+  return out;
+}
+
+// The record of each game, as the tournament tools' position files have it: the header, the
+// moves in the order they were played with the milliseconds each took, and the footer; the
+// second game in a file of its own. The game's engine, handed a record through BOARD, stands
+// where the game stood: on the finished game without the computer's last O it plays that O, and
+// the board of the game in progress is the game's own board.
+TEST(Cli, TheRecordReproducesTheGame) {
+  const std::string script = TempPath("record.txt");
+  const std::string record = TempPath("record.psq");
+  const std::string second = record.substr(0, record.size() - 4) + "-2.psq";
+  gTempFiles.paths.push_back(second);
+  std::string text = "type Jano\nkey Enter\nwait 2000\n";
+  for (const int row : {1, 3, 5, 7, 9}) text += "click 190 " + std::to_string(35 + 20 * row) + "\n";
+  text += "key Enter\nclick 370 235\nwait 500\nclick 390 235\n";
+  WriteFile(script, text + "key Esc\nkey a\n");
+  const ExeRun r = RunGame("--headless --script " + script + " --record " + record);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+
+  const std::string header = "Piskvorky 20x20, 11:11, 0\r\n";
+  const std::string footer = "player\r\ngomoku20\r\n-1\r\n";
+  const std::string game1 = ReadFile(record), game2 = ReadFile(second);
+  EXPECT_TRUE(game1.starts_with(header) && game1.ends_with(",0\r\n" + footer)) << game1;
+  EXPECT_TRUE(game2.starts_with(header) && game2.ends_with(",0\r\n" + footer)) << game2;
+  const std::vector<RecordedMove> moves1 = MovesOf(game1), moves2 = MovesOf(game2);
+  std::string cells;
+  for (const RecordedMove& m : moves1)
+    cells += std::to_string(m.column) + "," + std::to_string(m.row) + " ";
+  EXPECT_EQ(cells, "1,1 2,2 1,3 1,2 1,5 3,2 1,7 4,2 1,9 5,2 ");
+  // The times are virtual: the player waited two seconds before the first X; the computer
+  // answers at once.
+  ASSERT_EQ(moves1.size(), 10u);
+  EXPECT_GE(moves1[0].ms, 2000u);
+  for (std::size_t i = 1; i < moves1.size(); i += 2) EXPECT_EQ(moves1[i].ms, 0u) << i;
+
+  EXPECT_EQ(RunEngine(BoardBlock(moves1, 1)), "OK\n4,1\n");
+
+  // The game's board after the second game's moves, from the same script in the harness.
+  const Board board = Play(text + "screen rec.png\n").shot("rec.png").game.board;
+  ASSERT_EQ(moves2.size(), 4u);
+  Board fromRecord{};
+  for (std::size_t n = 0; n < moves2.size(); ++n)
+    fromRecord.at(moves2[n].column, moves2[n].row) = n % 2 == 0 ? kCellX : kCellO;
+  EXPECT_EQ(BoardText(fromRecord), BoardText(board));
+  // The engine takes that board as it is (no cell refused) and answers on it.
+  const std::string answer = RunEngine(BoardBlock(moves2, 0));
+  EXPECT_TRUE(answer.starts_with("OK\n") && answer.find("ERROR") == std::string::npos) << answer;
+}
+
+// The window's record is opened before the window: a record that cannot be made stops the
+// program with one line and exit code 2, display or not.
+TEST(Cli, AnUnwritableRecordStopsTheWindowFirst) {
+  const ExeRun r = RunGame("--mute --record /nonexistent/g.psq", "env -u DISPLAY timeout 20");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "gomoku20: cannot write /nonexistent/g.psq: No such file or directory\n");
 }
 
 TEST(Cli, NoScreenGivesOneLineAndExitCodeOne) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/announce.h"
+#include "platform/game_record.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
@@ -155,6 +156,7 @@ struct Headless final : Backend {
   bool stepping = false;
   LineFile soundLog;
   LineFile events;
+  GameRecordFile record;
   bool toneOn = false;
   uint64_t toneStart = 0;
   unsigned toneFrequency = 0;
@@ -385,6 +387,7 @@ struct Headless final : Backend {
   // The line is only put together when there is an events file to write it to.
   void Announce(const GameEvent& event) override {
     if (events.file != nullptr) events.Print("%s\n", EventLine(event).c_str());
+    record.Apply(event, now / 1000);
   }
 
   void Delay(unsigned milliseconds) override { now += static_cast<uint64_t>(milliseconds) * 1000; }
@@ -393,6 +396,7 @@ struct Headless final : Backend {
     if (toneOn) StopTone();
     if (!soundLog.Close(options.soundLogPath)) writeFailed = true;
     if (!events.Close(options.eventsPath)) writeFailed = true;
+    if (!record.Close()) writeFailed = true;
     if (source.file != nullptr) std::fclose(source.file);
     source.file = nullptr;
     if (options.hooks.end) options.hooks.end(exitCode, scriptEnded);
@@ -454,6 +458,7 @@ Backend* MakeHeadlessBackend(const HeadlessOptions& options) {
                  std::strerror(errno));
     return nullptr;
   }
+  if (!options.recordPath.empty() && !instance->record.Open(options.recordPath, 0)) return nullptr;
   gPlatform.headlessClock = &instance->now;
   return instance.get();
 }

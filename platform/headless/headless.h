@@ -59,6 +59,7 @@ struct HeadlessOptions {
   std::string scriptName;    // for messages
   std::string soundLogPath;  // empty: no log
   std::string eventsPath;    // the announcements, one line each (see EventLine); empty: none
+  std::string recordPath;    // the game record (see GameRecordFile); empty: none
   bool noMouse = false;
   HeadlessHooks hooks;
 };

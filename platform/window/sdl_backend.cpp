@@ -17,6 +17,7 @@
 #include "platform/announce.h"
 #include "platform/backend_core.h"
 #include "platform/cp437.h"
+#include "platform/game_record.h"
 #include "platform/platform.h"
 #include "platform/viewport.h"
 #include "platform/window/sdl_keys.h"
@@ -146,14 +147,23 @@ class WindowBackend final : public BackendCore {
   }
 
   // The window's title follows the game: the last moves, a win, what waits.
+  // The game record, when one is kept, follows it too.
   void Announce(const GameEvent& event) override {
     narration_.Apply(event);
     if (window_ != nullptr) SDL_SetWindowTitle(window_, narration_.Title().c_str());
+    record_.Apply(event, static_cast<uint64_t>(NowUs() / 1000));
   }
 
+  // A record that could not be written fails the run, as the headless backend's outputs do.
   [[noreturn]] void End(int exitCode) override {
+    const bool recorded = record_.Close();
     Shutdown();
-    std::exit(exitCode);
+    std::exit(recorded || exitCode != 0 ? exitCode : 2);
+  }
+
+  bool OpenRecord() {
+    return options_.recordPath.empty() ||
+           record_.Open(options_.recordPath, static_cast<uint64_t>(NowUs() / 1000));
   }
 
  private:
@@ -518,6 +528,7 @@ class WindowBackend final : public BackendCore {
   WindowOptions options_;
   SDL_Window* window_ = nullptr;
   Narration narration_;
+  GameRecordFile record_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool useSurface_ = false;  // the game scales the picture (no renderer)
@@ -555,6 +566,12 @@ class WindowBackend final : public BackendCore {
 
 Backend* MakeWindowBackend(const WindowOptions& options) {
   static std::unique_ptr<WindowBackend> backend;
-  if (!backend) backend = std::make_unique<WindowBackend>(options);
+  if (!backend) {
+    backend = std::make_unique<WindowBackend>(options);
+    if (!backend->OpenRecord()) {
+      backend.reset();
+      return nullptr;
+    }
+  }
   return backend.get();
 }

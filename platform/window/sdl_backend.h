@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/key_queue.h"
@@ -15,10 +16,12 @@ struct WindowOptions {
   bool fullscreen = false;
   bool mute = false;
   bool noMouse = false;
+  std::string recordPath;  // the game record (see GameRecordFile); empty: none
 };
 
 // The one window backend of the run (owned here, lives until the program
-// ends). The window opens at the first OpenScreen; later calls reuse it.
+// ends). The window opens at the first OpenScreen; later calls reuse it. Null (after saying
+// why on standard error) when the game record cannot be created.
 Backend* MakeWindowBackend(const WindowOptions& options);
 
 // The window backend queues at most this many key bytes that the game has not read yet.
