@@ -23,6 +23,12 @@ void BackendCore::Poll() {
   const int64_t now = NowUs();
   const Pacer::Step step = pacer_.Advance(now);
   if (!step.boundary) return;
+  // The button queue keeps a tap for a game that asks on every pass. One that polls a whole
+  // burst without asking (a text entry, which reads only keys) has let the taps queued
+  // before go by: they are over when it asks again, as a button read at that moment would
+  // say, and a press made during a text entry is not played after it.
+  if (!buttonsAsked_) pointer_.Settle();
+  buttonsAsked_ = false;
   // Before a sleep the events are taken in after it, when they are fresh.
   if (step.sleepUs == 0) TakeEventsIfOpen();
   Play(tone_.Feed(now));
@@ -56,6 +62,7 @@ uint8_t BackendCore::TakeKey() {
 
 bool BackendCore::ButtonDown(int button) {
   if (noMouse_) return false;
+  buttonsAsked_ = true;
   bool applied = false;
   const bool down = pointer_.Down(button, applied);
   if (applied) pacer_.NoteChange();

@@ -95,7 +95,8 @@ class BackendCore : public Backend {
   bool pointerAwayChanged_ = false;  // the pointer is to be drawn or taken away at the next present
   int presentedX_ = -1;
   int presentedY_ = -1;
-  int inputEvents_ = 0;  // keys and button transitions queued so far
+  int inputEvents_ = 0;        // keys and button transitions queued so far
+  bool buttonsAsked_ = false;  // the game asked about a button since the last burst boundary
   KeyQueue keys_;
   Pacer pacer_;
   Tone tone_;

@@ -32,3 +32,13 @@ bool PointerInput::Down(int button, bool& applied) {
   }
   return down;
 }
+
+void PointerInput::Settle() {
+  for (int button = 0; button < 2; ++button) {
+    ButtonQueue& q = buttons[button];
+    q.reported = q.Latest();
+    q.pending = 0;
+    pressedAt[button].clear();
+  }
+  anchored = false;
+}

@@ -29,4 +29,7 @@ struct PointerInput {
   // The game's question "is the button down?". applied tells whether the
   // answer took a queued transition.
   bool Down(int button, bool& applied);
+  // Applies every queued transition without reporting it: each button is in its latest
+  // state, and the taps nobody asked about are over.
+  void Settle();
 };

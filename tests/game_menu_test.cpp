@@ -21,6 +21,9 @@ TEST(NamePrompt, WhatTheTypedNameBecomes) {
       {"key Backspace\nkey Backspace\nkey Backspace\nkey Backspace\nkey Enter\n", ""},
       {"type abcdefghijklmnop\nkey Enter\n", "abcdefghijk"},
       {"key Left\ntype X\nkey Enter\n", "HraXc"},
+      // `type` takes one blank as its separator and types the rest, blanks and all.
+      {"type  GD\nkey Enter\n", " GD"},
+      {"type   G D\nkey Enter\n", "  G D"},
   };
   for (const Case& c : cases) {
     const Snapshot& s = Play(std::string(c.keys) + "screen s\n").shot("s");

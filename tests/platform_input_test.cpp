@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/backend_core.h"
 #include "platform/button_queue.h"
 #include "platform/headless/headless.h"
 #include "platform/pacer.h"
@@ -150,6 +152,97 @@ TEST(PointerInput, DroppedTapsTakeTheirPositionsWithThem) {
   for (int i = 100 - kept; i < 100; ++i) {
     EXPECT_EQ(Ask(p, 0), (Seen{true, true, i, 0}));
     EXPECT_EQ(Ask(p, 0), (Seen{false, true, i, 0}));
+  }
+}
+
+TEST(PointerInput, SettleLeavesEachButtonInItsLatestStateWithNothingToReport) {
+  PointerInput p;
+  p.x = 30;
+  p.Push(0, true);
+  p.Push(0, false);  // a tap
+  p.Push(1, true);   // the right button held
+  p.Settle();
+  p.x = 40;
+  EXPECT_EQ(Ask(p, 0), (Seen{false, false, 40, 0}));
+  EXPECT_EQ(Ask(p, 1), (Seen{true, false, 40, 0}));
+}
+
+// The window's and the page's core on a clock of its own: each poll costs 0.5 ms, and the
+// events of `arriving` come in at the first burst boundary at or after their time.
+class CoreOnAClock final : public BackendCore {
+ public:
+  struct Arrival {
+    int64_t atUs;
+    int button;  // -1: a key
+    bool down;
+  };
+  CoreOnAClock() : BackendCore(false) {}
+  std::deque<Arrival> arriving;
+  int64_t now = 0;
+  int downAnswers = 0;  // questions answered with the left button down
+
+  void PollFor(int64_t us, bool askButtons) {
+    for (const int64_t end = now + us; now < end;) {
+      Poll();
+      if (askButtons && ButtonDown(0)) ++downAnswers;
+      now += Pacer::kPollUs;
+    }
+  }
+  bool OpenScreen(std::string&) override { return true; }
+  [[noreturn]] void End(int) override { std::abort(); }
+
+ private:
+  int64_t NowUs() override { return now; }
+  bool ScreenOpen() const override { return true; }
+  void TakeEvents() override {
+    while (!arriving.empty() && arriving.front().atUs <= now) {
+      const Arrival a = arriving.front();
+      arriving.pop_front();
+      if (a.button < 0) {
+        const uint8_t enter = 13;
+        QueueKeys(&enter, 1);
+      } else {
+        QueueButton(a.button, a.down);
+      }
+    }
+  }
+  void Show(const ScreenArea&, bool) override {}
+  bool WaitForInput(int64_t us) override {
+    if (us == Pacer::kForeverUs) {
+      if (!arriving.empty()) now = std::max(now, arriving.front().atUs);
+    } else {
+      now += us;
+    }
+    return true;
+  }
+  void Sleep(int64_t us) override { now += us; }
+  void PlayTone(Tone&, int64_t) override {}
+  bool SpeakerAwake() const override { return false; }
+  void RestSpeaker() override {}
+};
+
+TEST(BackendCore, ATapIsKeptForALoopThatAsksButNotPastOneThatReadsOnlyKeys) {
+  ResetAllState();
+  {
+    // A loop that asks about the button on every pass sees a tap that came in one batch.
+    CoreOnAClock core;
+    core.arriving = {{50'000, 0, true}, {50'000, 0, false}};
+    core.PollFor(200'000, true);
+    EXPECT_EQ(core.downAnswers, 1);
+  }
+  {
+    // A text entry reads only keys: a click made during it, then Enter. Once the entry has
+    // taken the Enter, the button is up and the click is gone.
+    CoreOnAClock core;
+    core.arriving = {{50'000, 0, true}, {110'000, 0, false}, {400'000, -1, false}};
+    while (!core.KeyAvailable()) core.PollFor(Pacer::kPollUs, false);
+    EXPECT_EQ(core.TakeKey(), 13);
+    EXPECT_FALSE(core.ButtonDown(0));
+    // A press held down through the entry is still down after it.
+    core.arriving = {{core.now + 50'000, 0, true}, {core.now + 400'000, -1, false}};
+    while (!core.KeyAvailable()) core.PollFor(Pacer::kPollUs, false);
+    core.TakeKey();
+    EXPECT_TRUE(core.ButtonDown(0));
   }
 }
 

@@ -83,12 +83,11 @@ LineResult ParseScriptLine(std::string_view raw, int lineNo, ScriptCommand& c, s
   const std::string_view word = line.substr(0, space);
   std::string_view rest =
       space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+  // `type` types everything after its one separating blank, further blanks included.
   if (word != "type") {
     const auto hash = rest.find(" #");
     if (hash != std::string_view::npos) rest = rest.substr(0, hash);
     rest = Trim(rest);
-  } else if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) {
-    rest.remove_prefix(1);  // one separator; further blanks are typed
   }
   c = ScriptCommand{};
   c.line = lineNo;

@@ -324,10 +324,18 @@ start_game
 # The name prompt "Tvoje Meno": its blue box over the grid.
 expect_pixels "name prompt shown" 255,225=0000AA 395,295=0000AA
 expect_title "the title names the prompt" "gomoku20 - Tvoje Meno: type, Enter"
+# A click on cell 20,20 while the prompt waits for text is no move: the entry reads only keys,
+# and the press it let go by is not played after it (the whole window is compared with the
+# twin's below).
+point_at 570 435
+xdotool mousedown 1
+sleep 0.1
+xdotool mouseup 1
+sleep 0.1
 xdotool type --delay 30 "Jano"
 xdotool key Return
 expect_pixels "name prompt closed" 257,228=000000
-SCRIPT=("type Jano" "key Enter")
+SCRIPT=("click 570 435" "type Jano" "key Enter")
 
 # The score line shows the typed name, exactly as the headless twin draws it,
 # and not the default name.
@@ -346,8 +354,8 @@ expect_region "score line shows the name $NAME" "$SCORE_LINE" "$WORK/named.png"
 play 10 10 normal
 
 # The whole window equals the headless twin after the same input, pointer included.
-headless_screen "type $NAME" "key Enter" "click 370 235" "mouse 630 470" "wait 300" \
-  "shot $WORK/first.png"
+headless_screen "click 570 435" "type $NAME" "key Enter" "click 370 235" "mouse 630 470" \
+  "wait 300" "shot $WORK/first.png"
 expect_region "the whole window equals the headless twin (name, X, O, pointer)" \
   640x480+0+0 "$WORK/first.png"
 
