@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// The help panel: what the game is, its rules, its controls and the meaning of every text it
+// shows, from the glossary (glossary.js) in the page's language. It is made when first shown
+// (and again for another language); while it is open no key reaches the game (keys.js).
+import { fitHelp } from './layout.js';
+
+function element(doc, tag, text, attributes = {}) {
+  const e = doc.createElement(tag);
+  if (text !== undefined) e.textContent = text;
+  for (const [k, v] of Object.entries(attributes)) e.setAttribute(k, v);
+  return e;
+}
+
+function table(doc, head, rows, termTag) {
+  const t = element(doc, 'table');
+  const tr = element(doc, 'tr');
+  for (const h of head) tr.append(element(doc, 'th', h, { scope: 'col' }));
+  t.append(element(doc, 'thead'));
+  t.firstChild.append(tr);
+  const body = element(doc, 'tbody');
+  for (const [term, meaning] of rows) {
+    const row = element(doc, 'tr');
+    const cell = element(doc, 'td');
+    cell.append(termTag ? element(doc, termTag, term, { lang: 'sk' }) : doc.createTextNode(term));
+    row.append(cell, element(doc, 'td', meaning));
+    body.append(row);
+  }
+  t.append(body);
+  return t;
+}
+
+// Fills body with the help: w is the page's words, glossary the help's texts, both in one language.
+export function fillHelpBody(doc, body, w, glossary) {
+  body.replaceChildren();
+  body.append(element(doc, 'h3', w.about));
+  for (const line of glossary.about || []) body.append(element(doc, 'p', line));
+  body.append(element(doc, 'h3', w.rules));
+  const rules = element(doc, 'ol');
+  for (const line of glossary.rules || []) rules.append(element(doc, 'li', line));
+  body.append(rules);
+  body.append(element(doc, 'h3', w.controls));
+  body.append(table(doc, [w.keys, w.what], glossary.controls || [], null));
+  body.append(element(doc, 'h3', w.texts));
+  body.append(table(doc, [w.text, w.meaning], glossary.texts || [], 'code'));
+}
+
+// page: {lang(), words(), glossary(), glossaryLoaded(), ended()}; $: the page's elements by id.
+export function createHelp(doc, $, page) {
+  let filledFor = null;
+  let focusBefore = null;
+  const isOpen = () => !$('helpPanel').hidden;
+  const fill = () => {
+    filledFor = page.glossaryLoaded() ? page.lang() : null;
+    fillHelpBody(doc, $('helpBody'), page.words(), page.glossary());
+  };
+  const help = {
+    isOpen,
+    open() {
+      if (isOpen() || page.ended()) return;
+      focusBefore = doc.activeElement;
+      if (filledFor !== page.lang()) fill();
+      fitHelp(doc, $('bar'));
+      $('helpPanel').hidden = false;
+      $('game').inert = true;
+      $('helpButton').setAttribute('aria-expanded', 'true');
+      $('helpClose').focus();
+    },
+    close() {
+      if (!isOpen()) return;
+      $('helpPanel').hidden = true;
+      $('game').inert = false;
+      $('helpButton').setAttribute('aria-expanded', 'false');
+      const back = focusBefore && focusBefore !== doc.body ? focusBefore : $('screen');
+      back.focus({ preventScroll: true });
+    },
+    // The language changed, or the glossary arrived: an open help is made again.
+    refresh() {
+      if (!isOpen()) return;
+      fill();
+      fitHelp(doc, $('bar'));
+    },
+    resized() {
+      if (isOpen()) fitHelp(doc, $('bar'));
+    },
+  };
+  $('helpButton').addEventListener('click', () => (isOpen() ? help.close() : help.open()));
+  $('helpClose').addEventListener('click', help.close);
+  return help;
+}
