@@ -43,9 +43,15 @@ void OutputToScreen(const Viewport& v, double outX, double outY, int& screenX, i
   screenY = static_cast<int>(std::clamp(sy, 0.0, kScreenHeight - 1.0));
 }
 
-int ChooseScale(int requested, int usableW, int usableH) {
-  if (requested > 0) return requested;
-  return std::max(1, std::min(usableW / kScreenWidth, usableH / kScreenHeight));
+WindowSize FirstWindowSize(int requested, Scaling scaling, int usableW, int usableH) {
+  if (requested > 0) return {kScreenWidth * requested, kScreenHeight * requested};
+  const Viewport fit =
+      FitViewport(usableW - kDecorationMarginW, usableH - kDecorationMarginH, scaling);
+  if ((fit.w < kScreenWidth && usableW >= kScreenWidth && usableH >= kScreenHeight) || fit.w <= 0 ||
+      fit.h <= 0) {
+    return {kScreenWidth, kScreenHeight};
+  }
+  return {fit.w, fit.h};
 }
 
 int PrescaleFactor(int srcSize, int outSize) {

@@ -32,9 +32,22 @@ bool IsWholeFactor(const Viewport& v);
 // The screen pixel under output pixel (outX, outY), clamped to the screen.
 void OutputToScreen(const Viewport& v, double outX, double outY, int& screenX, int& screenY);
 
-// The window's scale factor: requested when given (> 0), else the largest
-// whole factor at which the screen fits the usable desktop area; at least 1.
-int ChooseScale(int requested, int usableW, int usableH);
+// Room left around a window's first size for a window manager's decorations (its title bar
+// and borders) in the usable desktop area.
+inline constexpr int kDecorationMarginW = 32;
+inline constexpr int kDecorationMarginH = 64;
+
+struct WindowSize {
+  int w = 0;
+  int h = 0;
+};
+
+// The window's first size: `requested` times the screen when given (> 0); else the picture
+// FitViewport places in the usable desktop area less the decorations' margin, so that the
+// window holds it without bars: the largest 4:3 size that fits, or the whole factor that
+// fills nearly as much (with kWhole, the largest whole factor). Never below 640 x 480 where
+// the usable area itself holds that.
+WindowSize FirstWindowSize(int requested, Scaling scaling, int usableW, int usableH);
 
 // ---- Scaling the pixels -------------------------------------------------------------
 // Enlarged, the picture is first scaled by the whole factor at or above the

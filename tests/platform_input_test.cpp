@@ -546,13 +546,32 @@ TEST(OutputToScreen, MapsThroughScaleAndBarsAndClamps) {
   }
 }
 
-TEST(ChooseScale, LargestWholeFactorThatFitsAtLeastOne) {
-  EXPECT_EQ(ChooseScale(0, 1920, 1040), 2);
-  EXPECT_EQ(ChooseScale(0, 1920, 1440), 3);
-  EXPECT_EQ(ChooseScale(0, 3840, 2100), 4);
-  EXPECT_EQ(ChooseScale(0, 1366, 728), 1);
-  EXPECT_EQ(ChooseScale(0, 800, 400), 1);  // too small a desktop still gets a window
-  EXPECT_EQ(ChooseScale(3, 800, 400), 3);  // a requested factor is taken as given
+TEST(FirstWindowSize, TheLargestPictureThatFitsTheUsableAreaLessTheDecorations) {
+  struct Case {
+    const char* name;
+    int requested;
+    Scaling scaling;
+    int usableW, usableH;
+    int w, h;
+  };
+  const Case cases[] = {
+      {"1366 x 768: between whole factors", 0, Scaling::kBest, 1366, 768, 938, 704},
+      {"1280 x 800 less a panel", 0, Scaling::kBest, 1280, 770, 941, 706},
+      {"1920 x 1080: twice fills 94 %", 0, Scaling::kBest, 1920, 1080, 1280, 960},
+      {"1920 x 1080 less a panel", 0, Scaling::kBest, 1920, 1040, 1280, 960},
+      {"1600 x 900", 0, Scaling::kBest, 1600, 900, 1114, 836},
+      {"3840 x 2160", 0, Scaling::kBest, 3840, 2160, 2560, 1920},
+      {"whole factors only", 0, Scaling::kWhole, 1366, 768, 640, 480},
+      {"whole factors only, 1920 x 1080", 0, Scaling::kWhole, 1920, 1080, 1280, 960},
+      {"a factor asked for is taken as given", 3, Scaling::kBest, 800, 400, 1920, 1440},
+      {"a desktop just holding the screen", 0, Scaling::kBest, 640, 480, 640, 480},
+      {"a desktop smaller than the screen", 0, Scaling::kBest, 600, 400, 448, 336},
+  };
+  for (const Case& c : cases) {
+    const WindowSize size = FirstWindowSize(c.requested, c.scaling, c.usableW, c.usableH);
+    EXPECT_EQ(size.w, c.w) << c.name;
+    EXPECT_EQ(size.h, c.h) << c.name;
+  }
 }
 
 }  // namespace

@@ -99,33 +99,18 @@ class WindowBackend final : public BackendCore {
     if (driverName == "x11") WatchXErrors(nullptr);
     SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, kScreenWidth, kScreenHeight};
-    const int scale = ChooseScale(options_.scale, usable.w, usable.h);
+    const WindowSize size = FirstWindowSize(options_.scale, options_.scaling, usable.w, usable.h);
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("gomoku20", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kScreenWidth * scale, kScreenHeight * scale, flags);
-    // The picture is scaled by the game itself, sending only what changed; a renderer is used
-    // only when one is asked for by name. On X11, with a visual that takes the composed rows
-    // as they are, the rows go to the X server in strips of plain image requests, and the
-    // window has no surface (SDL's is a shared-memory copy of the whole window, and sending
-    // it waits for the server); with any other driver or visual they go through the surface.
-    useSurface_ = std::getenv("SDL_RENDER_DRIVER") == nullptr;
-    if (window_ != nullptr && driverName == "x11") WatchXErrors(window_);
-    if (window_ != nullptr && useSurface_) {
-      if (driverName == "x11" && quickPut_.Bind(window_)) putRows_ = quickPut_.TakesRows();
-      if (!putRows_ && SDL_GetWindowSurface(window_) == nullptr) {
-        SDL_DestroyWindow(window_), window_ = nullptr;
-      }
-    } else if (window_ != nullptr) {
-      renderer_ = SDL_CreateRenderer(window_, -1, 0);
-      if (renderer_ != nullptr) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     kScreenWidth, kScreenHeight);
-      }
-      if (texture_ == nullptr) SDL_DestroyWindow(window_), window_ = nullptr;
-    }
+    window_ = SDL_CreateWindow("gomoku20", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                               size.h, flags);
     if (window_ == nullptr) {
       error = SDL_GetError();
+      Shutdown();
+      return false;
+    }
+    if (driverName == "x11") WatchXErrors(window_);
+    if (!ChoosePresentation(driverName, error)) {
       Shutdown();
       return false;
     }
@@ -144,6 +129,93 @@ class WindowBackend final : public BackendCore {
     MovePointer(mx, my);
     ShowWholeNextTime();
     return true;
+  }
+
+  // How the picture reaches the window, the first way that works: sent in strips of image
+  // requests on X11 when the window's visual takes the composed rows as they are; else
+  // written into the window's surface; else drawn by SDL's renderer (its software renderer
+  // first: scaling a 640 x 480 picture needs no GPU, and the others load a whole GL stack).
+  // SDL_RENDER_DRIVER, when set, chooses the renderer, and only it is tried. False, and why,
+  // when none works.
+  bool ChoosePresentation(std::string_view driverName, std::string& error) {
+    const bool rendererAskedFor = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    if (driverName == "x11") quickPut_.Bind(window_);
+    std::string surfaceError;
+    if (!rendererAskedFor) {
+      if (quickPut_.TakesRows()) {
+        presentation_ = Presentation::kStrips;
+        return true;
+      }
+      if (SDL_GetWindowSurface(window_) != nullptr) {
+        presentation_ = Presentation::kSurface;
+        return true;
+      }
+      surfaceError = SDL_GetError();
+    }
+    if (MakeRenderer(rendererAskedFor)) {
+      presentation_ = Presentation::kRenderer;
+      // A renderer of another kind than the window was made for (OpenGL) makes the window
+      // again, under a new X id.
+      if (driverName == "x11") WatchXErrors(window_), quickPut_.Bind(window_);
+      return true;
+    }
+    const std::string rendererError = SDL_GetError();
+    // A palette visual (depth 8) or a pixel layout SDL does not know is one no way can draw.
+    const Uint32 format = SDL_GetWindowPixelFormat(window_);
+    int depth = 0;
+    bool palette = false;
+    if (quickPut_.VisualOf(depth, palette) && (palette || format == SDL_PIXELFORMAT_UNKNOWN)) {
+      error = "the display (depth " + std::to_string(depth) + (palette ? ", a palette" : "") +
+              ") is of a kind the video library cannot draw to; depth 16, 24 or 30 works";
+    } else if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_INDEXED(format)) {
+      error = std::string("the display's pixels (") +
+              (SDL_ISPIXELFORMAT_INDEXED(format) ? "a palette" : "an unknown layout") +
+              ") are of a kind the video library cannot draw to";
+    } else if (surfaceError.empty()) {
+      error = "the renderer " + std::string(std::getenv("SDL_RENDER_DRIVER")) +
+              " does not work: " + rendererError;
+    } else {
+      error = "neither the window's surface (" + surfaceError + ") nor a renderer (" +
+              rendererError + ") works";
+    }
+    return false;
+  }
+
+  // A renderer and the picture's texture; with no driver asked for, the software renderer
+  // first, then every other SDL has.
+  bool MakeRenderer(bool askedFor) {
+    const int software = SoftwareRendererIndex();
+    std::vector<int> order;
+    if (askedFor) {
+      order.push_back(-1);  // SDL takes SDL_RENDER_DRIVER
+    } else {
+      if (software >= 0) order.push_back(software);
+      for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        if (i != software) order.push_back(i);
+      }
+    }
+    for (const int index : order) {
+      renderer_ = SDL_CreateRenderer(window_, index, 0);
+      if (renderer_ == nullptr) continue;
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   kScreenWidth, kScreenHeight);
+      if (texture_ != nullptr) return true;
+      const std::string why = SDL_GetError();
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_SetError("%s", why.c_str());
+    }
+    return false;
+  }
+
+  static int SoftwareRendererIndex() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string_view(info.name) == "software") {
+        return i;
+      }
+    }
+    return -1;
   }
 
   // The window's title follows the game: the last moves, a win, what waits.
@@ -173,7 +245,7 @@ class WindowBackend final : public BackendCore {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     quickPut_.Unbind();
-    putRows_ = false;
+    presentation_ = Presentation::kStrips;
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     sharp_ = nullptr;
     texture_ = nullptr;
@@ -214,12 +286,16 @@ class WindowBackend final : public BackendCore {
   void RestSpeaker() override { speaker_.Rest(); }
 
   void Show(const ScreenArea& area, bool whole) override {
-    if (putRows_) {
-      PresentInStrips(area, whole);
-    } else if (useSurface_) {
-      PresentToSurface(area, whole);
-    } else {
-      PresentWithRenderer();
+    switch (presentation_) {
+      case Presentation::kStrips:
+        PresentInStrips(area, whole);
+        break;
+      case Presentation::kSurface:
+        PresentToSurface(area, whole);
+        break;
+      case Presentation::kRenderer:
+        PresentWithRenderer();
+        break;
     }
   }
 
@@ -302,17 +378,31 @@ class WindowBackend final : public BackendCore {
     int outH = 0;
     int winW = 0;
     int winH = 0;
-    if (putRows_) {
+    // The size of what is drawn into: the window, its surface, or the renderer's output.
+    if (presentation_ == Presentation::kStrips) {
 #if SDL_VERSION_ATLEAST(2, 26, 0)
       SDL_GetWindowSizeInPixels(window_, &outW, &outH);
 #else
       SDL_GetWindowSize(window_, &outW, &outH);
 #endif
-    } else if (useSurface_) {
+    } else if (presentation_ == Presentation::kSurface) {
       SDL_Surface* surface = SDL_GetWindowSurface(window_);
       if (surface != nullptr) outW = surface->w, outH = surface->h;
     } else {
       SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    }
+    // SDL's idea of the window's size is not always the window's: without a window manager a
+    // fullscreen request that nobody carries out still gives SDL the screen's size, while the
+    // window keeps its own. On X11 the server's answer is the size that shows, and the picture
+    // is laid out within it.
+    int realW = 0;
+    int realH = 0;
+    if (quickPut_.WindowSize(realW, realH)) {
+      if (presentation_ == Presentation::kStrips) {
+        outW = realW, outH = realH;
+      } else {
+        outW = std::min(outW, realW), outH = std::min(outH, realH);
+      }
     }
     // Events come in window coordinates, which are output pixels unless the window was made
     // for a high-density display (this one is not). The window's size and its output's are
@@ -531,8 +621,11 @@ class WindowBackend final : public BackendCore {
   GameRecordFile record_;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  bool useSurface_ = false;  // the game scales the picture (no renderer)
-  bool putRows_ = false;     // ... and sends it in strips of rows, with no surface
+  // How the picture reaches the window. The game scales it itself and sends only what
+  // changed, in strips (X11) or through the window's surface; SDL's renderer is the last
+  // resort, or the way SDL_RENDER_DRIVER asks for.
+  enum class Presentation { kStrips, kSurface, kRenderer };
+  Presentation presentation_ = Presentation::kStrips;
   // A strip holds this many pixels (64 KiB), or one output row when that is longer.
   static constexpr int kStripPixels = 16384;
   std::vector<uint32_t> strip_;  // the output rows of one strip

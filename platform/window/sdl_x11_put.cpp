@@ -177,6 +177,14 @@ bool X11Put::WindowSize(int& w, int& h) const {
   return true;
 }
 
+bool X11Put::VisualOf(int& depth, bool& palette) const {
+  if (!state_) return false;
+  depth = state_->depth;
+  const int c = state_->visual->c_class;
+  palette = c == PseudoColor || c == StaticColor || c == GrayScale || c == StaticGray;
+  return true;
+}
+
 void X11Put::Unbind() {
   if (!state_) return;
   state_->DropImage();

@@ -42,6 +42,9 @@ class X11Put {
   // it can differ, without a window manager after a fullscreen request nobody carried out).
   // False when it is not bound or the server does not answer.
   bool WindowSize(int& w, int& h) const;
+  // The window visual's depth, and whether its colours come from a palette (a pseudo-colour,
+  // static-colour or grey visual). False when it is not bound.
+  bool VisualOf(int& depth, bool& palette) const;
 
   // Puts `rect` of `surface` (the window's surface) into the window and flushes. False when
   // it cannot, or the part is too large to be worth it without shared memory: the caller then
