@@ -19,18 +19,25 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, AppOptions& opti
       out = args[++i];
       return true;
     };
+    // A file's name: an empty one names no file and is refused, not taken for no file.
+    auto file = [&](std::string& out) {
+      if (!value(out)) return false;
+      if (!out.empty()) return true;
+      error = "option " + a + " needs a file name, not an empty one";
+      return false;
+    };
     if (a == "--help" || a == "-h") return ParseOutcome::kHelp;
     if (a == "--version") return ParseOutcome::kVersion;
     if (a == "--headless") {
       options.headless = true;
     } else if (a == "--script") {
-      if (!value(options.scriptPath)) return ParseOutcome::kError;
+      if (!file(options.scriptPath)) return ParseOutcome::kError;
     } else if (a == "--sound-log") {
-      if (!value(options.soundLogPath)) return ParseOutcome::kError;
+      if (!file(options.soundLogPath)) return ParseOutcome::kError;
     } else if (a == "--events") {
-      if (!value(options.eventsPath)) return ParseOutcome::kError;
+      if (!file(options.eventsPath)) return ParseOutcome::kError;
     } else if (a == "--record") {
-      if (!value(options.recordPath)) return ParseOutcome::kError;
+      if (!file(options.recordPath)) return ParseOutcome::kError;
     } else if (a == "--no-mouse") {
       options.noMouse = true;
     } else if (a == "--mute") {

@@ -285,6 +285,14 @@ TEST(Cli, HeadlessRunsEndAsTheyShould) {
 TEST(Cli, HeadlessFaultsAreReported) {
   const std::string script = TempPath("fault.txt");
   const std::string shot = TempPath("fault.png");
+  // Other names of the script's file: another spelling and a link; and an output's file.
+  const std::string respelled =
+      ::testing::TempDir() + "./" + script.substr(::testing::TempDir().size());
+  const std::string link = TempPath("fault-link.txt");
+  std::remove(link.c_str());
+  ASSERT_EQ(symlink(script.c_str(), link.c_str()), 0);
+  const std::string events = TempPath("fault-events.txt");
+  const std::string kPlay = "key Enter\nclick 370 235\nkey Esc\nkey a\n";
   struct Case {
     const char* name;
     std::string script;  // written to the script file
@@ -330,6 +338,39 @@ TEST(Cli, HeadlessFaultsAreReported) {
        "cannot write /dev/full: No space left on device"},
       {"a picture in no directory", "key Enter\nshot /nonexistent/dir/x.png\n",
        "--script " + script, 2, "cannot write /nonexistent/dir/x.png: No such file or directory"},
+      // No output is written over the script or another output, whatever the file's name; an
+      // empty name is no name. Each is refused before any file is opened for writing.
+      {"the events file is the script", kPlay, "--script " + script + " --events " + script, 2,
+       "gomoku20: the events file " + script + " is the script " + script + "; name another file"},
+      {"the sound log is the script spelled otherwise", kPlay,
+       "--script " + script + " --sound-log " + respelled, 2,
+       "the sound log " + respelled + " is the script " + script},
+      {"the events file is a link to the script", kPlay, "--script " + script + " --events " + link,
+       2, "the events file " + link + " is the script " + script},
+      {"one file for both outputs", kPlay,
+       "--script " + script + " --sound-log " + events + " --events " + events, 2,
+       "the events file " + events + " is the sound log " + events},
+      {"the game record is the script", kPlay, "--script " + script + " --record " + script, 2,
+       "the game record " + script + " is the script " + script},
+      {"the game record is the events file", kPlay,
+       "--script " + script + " --events " + events + " --record " + events, 2,
+       "the game record " + events + " is the events file " + events},
+      {"a picture over the script", "key Enter\nshot " + script + "\n", "--script " + script, 2,
+       "gomoku20: the picture " + script + " is the script " + script + "; name another file"},
+      {"a picture over the events file", "key Enter\nshot " + events + "\n",
+       "--script " + script + " --events " + events, 2,
+       "the picture " + events + " is the events file " + events},
+      {"an empty events file name", kPlay, "--script " + script + " --events ''", 2,
+       "gomoku20: option --events needs a file name, not an empty one"},
+      {"an empty sound log name", kPlay, "--script " + script + " --sound-log ''", 2,
+       "gomoku20: option --sound-log needs a file name, not an empty one"},
+      {"an empty game record name", kPlay, "--script " + script + " --record ''", 2,
+       "gomoku20: option --record needs a file name, not an empty one"},
+      {"an empty script name", "", "--script ''", 2,
+       "gomoku20: option --script needs a file name, not an empty one"},
+      {"both outputs to /dev/null", kPlay,
+       "--script " + script + " --sound-log /dev/null --events /dev/null", 0,
+       "program ended with 0\n"},
       // Lines are read up to 64 KiB; a stream without line feeds ends at that bound too.
       {"a line over the bound", "key Enter\ntype " + std::string(70000, 'a') + "\n",
        "--script " + script, 2, ":2: line too long"},
@@ -351,6 +392,8 @@ TEST(Cli, HeadlessFaultsAreReported) {
     // One line says what failed: no second message, and none of a library's own.
     EXPECT_EQ(Count(r.out, "gomoku20: "), c.exitCode == 2 ? 1 : 0) << r.out;
     EXPECT_EQ(r.out.find("libpng"), std::string::npos) << r.out;
+    // The script is only ever read.
+    EXPECT_EQ(ReadFile(script), c.script);
   }
 }
 

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/announce.h"
 #include "platform/game_record.h"
@@ -101,6 +103,37 @@ bool CheckScriptFile(const ScriptSource& source, const std::string& name) {
   return true;
 }
 
+// The file a path names, or would name once written: an existing file by its device and
+// inode, a file still to be made by its directory's device and inode and its name. Two paths
+// that name one file this way are one file, whatever their spelling (a link, "./", "a/../").
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;         // empty for an existing file
+  bool deviceFile = false;  // a character device such as /dev/null: shared by any number
+
+  bool Is(const FileId& other) const {
+    return !deviceFile && device == other.device && inode == other.inode && name == other.name;
+  }
+};
+
+FileId IdOfStat(const struct stat& info) {
+  return FileId{info.st_dev, info.st_ino, "", S_ISCHR(info.st_mode)};
+}
+
+// Nothing when the path names no file and its directory does not exist either: opening it
+// fails later with its own message.
+std::optional<FileId> IdOfPath(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) return IdOfStat(info);
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  if (stat(folder.c_str(), &info) != 0) return std::nullopt;
+  return FileId{info.st_dev, info.st_ino, path.substr(slash + 1), false};
+}
+
 // A file written line by line as the run goes (the sound log, the events). A write that fails
 // is remembered and reported once, when the file is closed.
 struct LineFile {
@@ -130,6 +163,25 @@ struct LineFile {
   }
 };
 
+// A file the run reads or writes, for the check that no output is written over another file of
+// the run.
+struct RunFile {
+  const char* what;  // "the script", "the sound log", ...
+  std::string path;
+  FileId id;
+  std::FILE* const* output = nullptr;  // where an output's file is once it is open
+};
+
+// The first of `files` that `path` names as well, or nothing.
+const RunFile* SameAs(const std::string& path, const std::vector<RunFile>& files) {
+  const std::optional<FileId> id = IdOfPath(path);
+  if (!id) return nullptr;
+  for (const RunFile& f : files) {
+    if (id->Is(f.id)) return &f;
+  }
+  return nullptr;
+}
+
 struct Headless final : Backend {
   HeadlessOptions options;
   ScriptSource source;
@@ -157,6 +209,7 @@ struct Headless final : Backend {
   LineFile soundLog;
   LineFile events;
   GameRecordFile record;
+  std::vector<RunFile> runFiles;  // the script and the outputs, none to be written over
   bool toneOn = false;
   uint64_t toneStart = 0;
   unsigned toneFrequency = 0;
@@ -337,6 +390,12 @@ struct Headless final : Backend {
       options.hooks.shot(file, pointer);
       return;
     }
+    if (const RunFile* same = SameAs(file, runFiles)) {
+      std::fprintf(stderr, "gomoku20: the picture %s is %s %s; name another file\n", file.c_str(),
+                   same->what, same->path.c_str());
+      writeFailed = true;
+      return;
+    }
     std::vector<uint32_t> pixels(kScreenWidth * kScreenHeight);
     ComposeScreen(pixels.data(), pointer, x, y);
     std::string error;
@@ -444,9 +503,30 @@ Backend* MakeHeadlessBackend(const HeadlessOptions& options) {
       return nullptr;
     }
     if (!CheckScriptFile(source, options.scriptName)) return nullptr;
+    instance->runFiles.push_back({"the script", options.scriptPath, IdOfStat(info), nullptr});
   } else {
     source.text = instance->options.scriptText;
     if (!CheckScript(source, options.scriptName)) return nullptr;
+  }
+  // No output is opened before each is known to name a file of its own: written, it would
+  // empty the script before it is read, or another output.
+  const struct {
+    const char* what;
+    const std::string& path;
+    std::FILE* const* file;
+  } outputs[] = {{"the sound log", options.soundLogPath, &instance->soundLog.file},
+                 {"the events file", options.eventsPath, &instance->events.file},
+                 {"the game record", options.recordPath, &instance->record.file}};
+  for (const auto& out : outputs) {
+    if (out.path.empty()) continue;
+    if (const RunFile* same = SameAs(out.path, instance->runFiles)) {
+      std::fprintf(stderr, "gomoku20: %s %s is %s %s; name another file\n", out.what,
+                   out.path.c_str(), same->what, same->path.c_str());
+      return nullptr;
+    }
+    if (const std::optional<FileId> id = IdOfPath(out.path)) {
+      instance->runFiles.push_back({out.what, out.path, *id, out.file});
+    }
   }
   if (!options.soundLogPath.empty() && !instance->soundLog.Open(options.soundLogPath)) {
     std::fprintf(stderr, "gomoku20: cannot write %s: %s\n", options.soundLogPath.c_str(),
@@ -459,6 +539,13 @@ Backend* MakeHeadlessBackend(const HeadlessOptions& options) {
     return nullptr;
   }
   if (!options.recordPath.empty() && !instance->record.Open(options.recordPath, 0)) return nullptr;
+  // The outputs exist now: a picture is checked against the files themselves.
+  for (RunFile& f : instance->runFiles) {
+    struct stat info {};
+    if (f.output != nullptr && *f.output != nullptr && fstat(fileno(*f.output), &info) == 0) {
+      f.id = IdOfStat(info);
+    }
+  }
   gPlatform.headlessClock = &instance->now;
   return instance.get();
 }
