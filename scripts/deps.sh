@@ -14,7 +14,7 @@ for option in "$@"; do
     --test)
       # Real-window tests, the fuzzer, the clang build, the format check, packaging and the
       # checks of the package.
-      packages+=(clang clang-format libclang-rt-14-dev xvfb xdotool imagemagick x11-utils dpkg-dev
+      packages+=(clang clang-format libclang-rt-14-dev xvfb xdotool twm imagemagick x11-utils dpkg-dev
         file python3 lintian appstream desktop-file-utils man-db)
       ;;
     --web)

@@ -11,13 +11,22 @@ its edges are sharp within one window pixel. Shrunk, every line of the grid
 (grey, one pixel, every 20 from (180, 45)) must keep the same weight as the
 others: none vanishes and none comes out bolder. Prints what is wrong and
 exits 1; exits 0 when all is right.
+
+BLOCKS_TOLERANCE (default 0) lets each channel of a block's pixel differ by that much: a
+display of fewer bits a channel (depth 16) shows the colours only that closely.
 """
+import os
 import sys
 
 SCREEN_W, SCREEN_H = 640, 480
 GRID_FIRST, GRID_STEP, GRID_LINES = 180, 20, 21
 GRID_TOP = 45
 GREY = 0xAA
+TOLERANCE = int(os.environ.get("BLOCKS_TOLERANCE", "0"))
+
+
+def differs(a, b):
+    return any(abs(p - q) > TOLERANCE for p, q in zip(a, b))
 
 
 def read_ppm(path):
@@ -67,7 +76,7 @@ def check_blocks(shot, ref, x0, y0, w, h):
             want = pixel(ref, sx, sy)
             for j in rows[sy]:
                 for i in columns[sx]:
-                    if pixel(shot, x0 + i, y0 + j) != want:
+                    if differs(pixel(shot, x0 + i, y0 + j), want):
                         wrong.append((sx, sy, x0 + i, y0 + j))
     if wrong:
         sx, sy, wx, wy = wrong[0]

@@ -3,6 +3,13 @@
 # End-to-end test of the real window: a private Xvfb, real input events from
 # xdotool, real screenshots of the window from ImageMagick's import.
 #
+# The main run plays on a 24-bit server (the picture in strips of image requests), with no
+# window manager. Beside it, each on a server of its own and side by side, the picture is
+# compared with the headless twin's at a whole factor and between whole factors: on a 16-bit
+# server (the window's surface), a 30-bit one (a renderer, as the surface cannot be made) and
+# with SDL_RENDER_DRIVER=software; and the game plays on while a window manager (twm) that
+# framed its window exits.
+#
 #   tests/e2e/window_e2e.sh path/to/gomoku20 path/to/gomoku20-probe
 #
 # Exit 0 when every check passes, 1 on the first failure, 77 (skipped) when
@@ -16,7 +23,7 @@ TIMEOUT_S=${E2E_TIMEOUT:-15}
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../support/missing.sh"
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool twm; do
   command -v "$tool" >/dev/null || missing_dependency "$tool is not installed"
 done
 for tool in import convert compare; do
@@ -26,10 +33,15 @@ done
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-e2e.XXXXXX")
 XVFB_PID=
 GAME_PID=
+WM_PID=
 PASSED=0
+VARIANTS=()  # NAME:PID of the runs beside the main one
 cleanup() {
   if [[ -n $GAME_PID ]]; then kill "$GAME_PID" 2>/dev/null || true; fi
+  if [[ -n $WM_PID ]]; then kill "$WM_PID" 2>/dev/null || true; fi
   if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  local v
+  for v in "${VARIANTS[@]}"; do kill "${v#*:}" 2>/dev/null || true; done
   if [[ $PASSED == 1 ]]; then rm -rf "$WORK"; else echo "screenshots kept in $WORK"; fi
 }
 trap cleanup EXIT
@@ -43,9 +55,10 @@ pass() { echo "ok: $*"; }
 # --- The X server ----------------------------------------------------------
 
 # Xvfb picks a free display itself and writes its number to the descriptor.
+#   start_xvfb [WIDTHxHEIGHTxDEPTH]      (default 1600x1200x24)
 start_xvfb() {
   exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200x24}" -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   local i
@@ -119,10 +132,10 @@ resize_window() {
 expect_scaled() {
   local what=$1 deadline=$((SECONDS + TIMEOUT_S)) out
   headless_screen "${SCRIPT[@]}" "wait 300" "shot $WORK/twin.png"
-  convert "$WORK/twin.png" "$WORK/twin.ppm"
+  convert "$WORK/twin.png" -depth 8 "$WORK/twin.ppm"
   while :; do
     snapshot "$WORK/now.png"
-    convert "$WORK/now.png" "$WORK/now.ppm"
+    convert "$WORK/now.png" -depth 8 "$WORK/now.ppm"
     out=$("$HERE/blocks.py" "$WORK/now.ppm" "$WORK/twin.ppm" "$VX" "$VY" "$VW" "$VH") &&
       { pass "$what"; return 0; }
     ((SECONDS < deadline)) || fail "$what: $out"
@@ -192,16 +205,25 @@ expect_board_screen() {
 
 # --- The game ------------------------------------------------------------------
 
+# start_game [OPTION...]   (default: --scale 1); GAME_ENV, when set, holds NAME=VALUE words
+# for the game's environment.
+GAME_ENV=()
 start_game() {
-  "$GAME" --mute --scale 1 >"$WORK/game.out" 2>&1 &
+  local options=("$@")
+  ((${#options[@]})) || options=(--scale 1)
+  env "${GAME_ENV[@]}" "$GAME" --mute "${options[@]}" >"$WORK/game.out" 2>&1 &
   GAME_PID=$!
   WID=$(timeout "$TIMEOUT_S" xdotool search --sync --onlyvisible --name '^gomoku20( |$)' | head -n1) ||
     fail "no window titled gomoku20 appeared: $(cat "$WORK/game.out")"
-  # No window manager: put the window where the whole of it, even resized, is on the screen.
+  # Put the window where the whole of it, even resized, is on the screen.
   xdotool windowmove --sync "$WID" 0 0 || true
   read_viewport
-  [[ $WIN_W == 640 && $WIN_H == 480 ]] || fail "--scale 1 window is ${WIN_W}x$WIN_H, not 640x480"
-  pass "window mapped, 640x480 at --scale 1"
+  if [[ ${options[*]} == "--scale 1" ]]; then
+    [[ $WIN_W == 640 && $WIN_H == 480 ]] || fail "--scale 1 window is ${WIN_W}x$WIN_H, not 640x480"
+    pass "window mapped, 640x480 at --scale 1"
+  else
+    pass "window mapped, ${WIN_W}x$WIN_H"
+  fi
   point_at 320 400
   timeout "$TIMEOUT_S" xdotool windowfocus --sync "$WID" || fail "the window takes no focus"
 }
@@ -316,7 +338,111 @@ play() {
   expect_title "the title follows the moves" "gomoku20 - you $c,$r, computer $TC,$TR"
 }
 
+# The headless twin's screen after the given script lines.
+headless_screen() {
+  printf '%s\n' "$@" >"$WORK/ref.script"
+  "$GAME" --headless --script "$WORK/ref.script" 2>/dev/null || fail "headless reference run failed"
+}
+
+# The name typed at the prompt, and the twin's script so far.
+take_name() {
+  expect_title "the title names the prompt" "gomoku20 - Tvoje Meno: type, Enter"
+  xdotool type --delay 30 "Jano"
+  xdotool key Return
+  point_at 630 470
+  SCRIPT=("type Jano" "key Enter" "mouse 630 470")
+}
+
+# Esc and a (ANO) end the game with exit code 0.
+end_game() {
+  xdotool key Escape
+  sleep 0.3
+  xdotool key a
+  wait_exit
+  [[ $EXIT_CODE == 0 ]] || fail "$1: exit code after Esc, ANO is $EXIT_CODE, not 0"
+  pass "$1: Esc, ANO: exit code 0"
+}
+
+# The picture against the twin's at the screen's own size, at a whole factor and between
+# whole factors, with a cell clicked at each.
+compare_sizes() {
+  expect_scaled "$1: at 640x480 the picture is the twin's"
+  resize_window 1280 960
+  ((SCALE == 2)) || fail "$1: viewport at 1280x960 is not scale 2"
+  click_cell 10 10
+  expect_scaled "$1: at 1280x960 (twice) a click on 10,10 places the X, the O at $TC,$TR"
+  resize_window 1000 700
+  ((SCALE == 0)) || fail "$1: viewport at 1000x700 is at a whole scale"
+  click_cell 1 7
+  expect_scaled "$1: at 1000x700 a click on border cell 1,7 places the X, the O at $TC,$TR"
+}
+
+# variant NAME SCREEN TOLERANCE [NAME=VALUE...]: compare_sizes on a server of its own, side by
+# side with the rest, in WORK/NAME (its output in WORK/NAME.log).
+variant() {
+  local name=$1 screen=$2 tolerance=$3
+  shift 3
+  (
+    WORK=$WORK/$name XVFB_PID= GAME_PID= WM_PID= PASSED=0 VARIANTS=()
+    mkdir -p "$WORK"
+    trap cleanup EXIT
+    export BLOCKS_TOLERANCE=$tolerance
+    GAME_ENV=("$@")
+    start_xvfb "$screen"
+    start_game
+    take_name
+    compare_sizes "$name"
+    end_game "$name"
+    PASSED=1
+  ) >"$WORK/$name.log" 2>&1 &
+  VARIANTS+=("$name:$!")
+}
+
+# A window manager frames the window at its first size, then exits while the game runs: the
+# frame's window goes with it, and the game plays on.
+window_manager_exits() {
+  (
+    WORK=$WORK/wm XVFB_PID= GAME_PID= WM_PID= PASSED=0 VARIANTS=()
+    mkdir -p "$WORK"
+    trap cleanup EXIT
+    start_xvfb 1280x1024x24
+    # The fonts are the server's own (Xvfb has no others here).
+    printf '%s\n' RandomPlacement NoGrabServer 'TitleFont "fixed"' 'ResizeFont "fixed"' \
+      'MenuFont "fixed"' 'IconFont "fixed"' 'IconManagerFont "fixed"' >"$WORK/twmrc"
+    twm -f "$WORK/twmrc" >"$WORK/twm.out" 2>&1 &
+    WM_PID=$!
+    sleep 0.5
+    kill -0 "$WM_PID" || fail "twm did not start: $(cat "$WORK/twm.out")"
+    start_game
+    take_name
+    compare_sizes "under twm"
+    kill "$WM_PID"
+    wait "$WM_PID" || true
+    WM_PID=
+    sleep 0.5
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended as twm exited: $(cat "$WORK/game.out")"
+    timeout "$TIMEOUT_S" xdotool windowfocus --sync "$WID" || fail "the window takes no focus"
+    # Leaving, the manager gives the window back to the screen where its frame was, partly
+    # off it: it is put back at the corner.
+    xdotool windowmove --sync "$WID" 0 0 || true
+    resize_window 1000 700
+    click_cell 20 20
+    expect_scaled "twm exited: the game plays on, a click on 20,20 places the X, the O at $TC,$TR"
+    end_game "after twm exited"
+    [[ $(grep -vc "not the game's window: .*; playing on" "$WORK/game.out") == 0 ]] ||
+      fail "the game said more than that it played on: $(cat "$WORK/game.out")"
+    pass "the game said at most that it played on: $(cat "$WORK/game.out")"
+    PASSED=1
+  ) >"$WORK/wm.log" 2>&1 &
+  VARIANTS+=("wm:$!")
+}
+
 # --- The run ---------------------------------------------------------------------
+
+variant depth16-surface 1600x1200x16 8
+variant depth30 1600x1200x30 4
+variant renderer 1600x1200x24 0 SDL_RENDER_DRIVER=software
+window_manager_exits
 
 start_xvfb
 start_game
@@ -340,10 +466,6 @@ SCRIPT=("click 570 435" "type Jano" "key Enter")
 # The score line shows the typed name, exactly as the headless twin draws it,
 # and not the default name.
 NAME="Jano"
-headless_screen() {
-  printf '%s\n' "$@" >"$WORK/ref.script"
-  "$GAME" --headless --script "$WORK/ref.script" 2>/dev/null || fail "headless reference run failed"
-}
 headless_screen "key Enter" "screen $WORK/default.png"
 headless_screen "type $NAME" "key Enter" "screen $WORK/named.png"
 SCORE_LINE="300x14+200+2"
@@ -406,6 +528,7 @@ while ((steady < 20)); do
 done
 pass "200 fullscreen toggles: the window is $before again"
 
+
 # On this server's 24-bit visual the picture goes to the X server in plain image requests: after
 # all those sizes the game holds no shared-memory copy of its window.
 ! grep -qE 'SYSV|/dev/shm' "/proc/$GAME_PID/maps" ||
@@ -413,11 +536,24 @@ pass "200 fullscreen toggles: the window is $before again"
 pass "no shared-memory picture of the window"
 play 7 11 normal
 
+# With no window manager nobody carries out a fullscreen request: the window keeps its size
+# (SDL takes the screen's for it), and the picture and the clicks follow the window as it is.
+xdotool key F11
+sleep 0.5
+read_viewport
+point_at 630 470
+click_cell 16 3
+LAST_C=16 LAST_R=3
+expect_scaled "after F11 with no window manager (${WIN_W}x$WIN_H) a click on 16,3 places the X, the O at $TC,$TR"
+xdotool key F11
+sleep 0.5
+resize_window 1400 1000
+
 # Esc asks "KONIEC"; ANO ends the program with exit code 0.
 xdotool key Escape
 expect_pixels "KONIEC question shown" 275,210=AAAAAA 355,255=AAAAAA
 expect_title "the title asks the question" \
-  "gomoku20 - you 7,11, computer $TC,$TR - KONIEC (a/Enter=ANO n/Esc=NIE)"
+  "gomoku20 - you $LAST_C,$LAST_R, computer $TC,$TR - KONIEC (a/Enter=ANO n/Esc=NIE)"
 point_at 290 240
 xdotool mousedown 1
 sleep 0.1
@@ -452,6 +588,18 @@ for ending in "windowkill|the connection to the display was lost" \
     fail "$command: not the one line 'gomoku20: $message': $(cat "$WORK/game.out")"
   pass "$command: exit code 1 after $elapsed_ms ms: $(cat "$WORK/game.out")"
 done
+
+# The runs beside this one.
+failed=0
+for v in "${VARIANTS[@]}"; do
+  code=0
+  wait "${v#*:}" || code=$?
+  echo "== ${v%%:*}"
+  cat "$WORK/${v%%:*}.log"
+  ((code == 0)) || failed=1
+done
+VARIANTS=()
+((failed == 0)) || fail "a run beside the main one failed"
 
 PASSED=1
 echo "PASS"
