@@ -4,7 +4,20 @@
 #include <cstdio>
 
 #include "app/launch.h"
+#include "game/main_loop.h"
 #include "platform/page/web_backend.h"
+
+namespace {
+
+// The page's loupe outlines the cell the game's own hit test gives.
+bool CellAt(int x, int y, PageCell& cell) {
+  BoardCell board;
+  if (!BoardCellAt(x, y, board)) return false;
+  cell = {board.column, board.row, board.x, board.y, board.size};
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   AppOptions options;
@@ -16,5 +29,6 @@ int main(int argc, char** argv) {
   WebOptions web;
   web.mute = options.mute;
   web.noMouse = options.noMouse;
+  web.cellAt = CellAt;
   RunOn(MakeWebBackend(web));
 }

@@ -11,13 +11,22 @@
 #include "mouse/mouse.h"
 #include "platform/platform.h"
 
-bool BoardClick() {
-  const int x = MouseX();
-  const int y = MouseY();
+bool BoardCellAt(int x, int y, BoardCell& cell) {
   const int ox = gGame.originX, oy = gGame.originY;
   if (!(ox < x && x < ox + kGridPixels && oy < y && y < oy + kGridPixels)) return false;
-  const int column = (x - ox) / kCellPixels;
-  const int row = (y - oy) / kCellPixels;
+  cell.column = (x - ox) / kCellPixels;
+  cell.row = (y - oy) / kCellPixels;
+  cell.x = ox + kCellPixels * cell.column;
+  cell.y = oy + kCellPixels * cell.row;
+  cell.size = kCellPixels;
+  return true;
+}
+
+bool BoardClick() {
+  BoardCell cell;
+  if (!BoardCellAt(MouseX(), MouseY(), cell)) return false;
+  const int column = cell.column;
+  const int row = cell.row;
   gGame.currentColumn = static_cast<int16_t>(column);
   gGame.currentRow = static_cast<int16_t>(row);
   if (gGame.board.at(column + 1, row + 1) != kEmpty) return true;

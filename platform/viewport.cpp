@@ -54,6 +54,29 @@ WindowSize FirstWindowSize(int requested, Scaling scaling, int usableW, int usab
   return {fit.w, fit.h};
 }
 
+PageCanvas FitPageCanvas(double cssW, double cssH, double ratio, Scaling scaling) {
+  if (!(ratio > 0)) ratio = 1.0;
+  const int deviceW = std::max(1, static_cast<int>(cssW * ratio));
+  const int deviceH = std::max(1, static_cast<int>(cssH * ratio));
+  const Viewport v = FitViewport(deviceW, deviceH, scaling);
+  PageCanvas c;
+  c.cssX = std::floor(v.x / ratio);
+  c.cssY = std::floor(v.y / ratio);
+  c.cssW = std::max(1.0, std::floor(v.w / ratio));
+  c.cssH = std::max(1.0, std::floor(v.h / ratio));
+  const Viewport shown{v.x, v.y, std::max(1, static_cast<int>(std::lround(c.cssW * ratio))),
+                       std::max(1, static_cast<int>(std::lround(c.cssH * ratio)))};
+  c.deviceW = shown.w;
+  c.deviceH = shown.h;
+  c.factor = PrescaleFactor(kScreenWidth, shown.w);
+  if (IsWholeFactor(shown)) {
+    c.mode = CanvasMode::kWhole;
+  } else {
+    c.mode = shown.w > kScreenWidth ? CanvasMode::kBetween : CanvasMode::kShrunk;
+  }
+  return c;
+}
+
 int PrescaleFactor(int srcSize, int outSize) {
   return std::max(1, (outSize + srcSize - 1) / srcSize);
 }

@@ -29,6 +29,32 @@ Viewport FitViewport(int outW, int outH, Scaling scaling = Scaling::kBest);
 // True when the picture is shown at a whole multiple of its size.
 bool IsWholeFactor(const Viewport& v);
 
+// How a page's canvas shows the picture.
+enum class CanvasMode {
+  kWhole = 0,    // the canvas holds the picture; the browser enlarges it by whole blocks
+  kBetween = 1,  // enlarged by the whole factor above, then down to the device's pixels
+  kShrunk = 2,   // averaged down to the device's pixels
+};
+
+// The page's canvas in its area: its place and size in whole CSS pixels, the device pixels
+// that shows it on, the whole factor above its size and how it shows the picture.
+struct PageCanvas {
+  double cssX = 0;
+  double cssY = 0;
+  double cssW = 0;
+  double cssH = 0;
+  int deviceW = 0;
+  int deviceH = 0;
+  int factor = 1;
+  CanvasMode mode = CanvasMode::kWhole;
+};
+
+// The canvas for an area of cssW x cssH CSS pixels at ratio device pixels to one: the picture
+// fills the area's device pixels as FitViewport places it, at whole CSS pixels (layout keeps
+// 64ths of a CSS pixel, and would round a size between device pixels either way). A whole
+// factor that whole CSS pixels cannot hold is shown as the nearest size between.
+PageCanvas FitPageCanvas(double cssW, double cssH, double ratio, Scaling scaling);
+
 // The screen pixel under output pixel (outX, outY), clamped to the screen.
 void OutputToScreen(const Viewport& v, double outX, double outY, int& screenX, int& screenY);
 

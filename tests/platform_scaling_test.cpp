@@ -188,3 +188,100 @@ TEST(MixRows, MixesByTheTapsWeightsAndCopiesASolidRow) {
   EXPECT_EQ(out[0], a[0]);
   EXPECT_EQ(out[1], a[1]);
 }
+
+TEST(FitPageCanvas, PlacesThePictureAtWholeCssPixelsAndSaysHowItIsShown) {
+  struct Case {
+    const char* what;
+    double cssW, cssH, ratio;
+    Scaling scaling;
+    PageCanvas want;
+  };
+  using M = CanvasMode;
+  const Case cases[] = {
+      {"the picture's own size",
+       640,
+       480,
+       1,
+       Scaling::kBest,
+       {0, 0, 640, 480, 640, 480, 1, M::kWhole}},
+      {"a laptop's area: the height filled, between 1 and 2",
+       1366,
+       720,
+       1,
+       Scaling::kBest,
+       {203, 0, 960, 720, 960, 720, 2, M::kBetween}},
+      {"the same with whole pixels",
+       1366,
+       720,
+       1,
+       Scaling::kWhole,
+       {363, 120, 640, 480, 640, 480, 1, M::kWhole}},
+      {"a 4K screen: four times",
+       3840,
+       2100,
+       1,
+       Scaling::kBest,
+       {640, 90, 2560, 1920, 2560, 1920, 4, M::kWhole}},
+      {"125 %: twice, at whole CSS pixels",
+       1536,
+       800,
+       1.25,
+       Scaling::kBest,
+       {256, 16, 1024, 768, 1280, 960, 2, M::kWhole}},
+      {"a phone upright, three to one",
+       390,
+       292,
+       3,
+       Scaling::kBest,
+       {0, 0, 389, 292, 1167, 876, 2, M::kBetween}},
+      {"twice the picture is 426 2/3 CSS pixels at three to one",
+       427,
+       320,
+       3,
+       Scaling::kBest,
+       {0, 0, 426, 320, 1278, 960, 2, M::kBetween}},
+      {"shrunk", 320, 240, 1, Scaling::kBest, {0, 0, 320, 240, 320, 240, 1, M::kShrunk}},
+      {"no ratio counts as one",
+       640,
+       480,
+       0,
+       Scaling::kBest,
+       {0, 0, 640, 480, 640, 480, 1, M::kWhole}},
+      {"an empty area still gives a canvas",
+       0,
+       0,
+       2,
+       Scaling::kBest,
+       {0, 0, 1, 1, 2, 2, 1, M::kShrunk}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PageCanvas got = FitPageCanvas(c.cssW, c.cssH, c.ratio, c.scaling);
+    EXPECT_EQ(got.cssX, c.want.cssX);
+    EXPECT_EQ(got.cssY, c.want.cssY);
+    EXPECT_EQ(got.cssW, c.want.cssW);
+    EXPECT_EQ(got.cssH, c.want.cssH);
+    EXPECT_EQ(got.deviceW, c.want.deviceW);
+    EXPECT_EQ(got.deviceH, c.want.deviceH);
+    EXPECT_EQ(got.factor, c.want.factor);
+    EXPECT_EQ(got.mode, c.want.mode);
+  }
+}
+
+TEST(FitPageCanvas, EveryCanvasStaysInItsAreaAndKeepsTheShape) {
+  for (const double ratio : {1.0, 1.25, 1.5, 2.0, 2.625, 3.0}) {
+    for (int w = 100; w <= 2000; w += 37) {
+      for (int h = 100; h <= 1400; h += 41) {
+        const PageCanvas c = FitPageCanvas(w, h, ratio, Scaling::kBest);
+        ASSERT_LE(c.cssX + c.cssW, w) << w << "x" << h << " at " << ratio;
+        ASSERT_LE(c.cssY + c.cssH, h) << w << "x" << h << " at " << ratio;
+        // 4:3 within a CSS pixel, and the device pixels are the CSS size's.
+        ASSERT_NEAR(c.cssW * kScreenHeight, c.cssH * kScreenWidth, kScreenWidth);
+        ASSERT_NEAR(c.deviceW, c.cssW * ratio, 0.5);
+        ASSERT_EQ(
+            c.mode == CanvasMode::kWhole,
+            c.deviceW % kScreenWidth == 0 && c.deviceH * kScreenWidth == c.deviceW * kScreenHeight);
+      }
+    }
+  }
+}

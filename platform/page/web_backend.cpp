@@ -141,9 +141,30 @@ constexpr std::array<uint32_t, 16> kRgbaPalette = [] {
   return rgba;
 }();
 
+// The screen pixel under the point (x, y) of a canvas shown w x h, in CSS pixels: where the
+// game's pointer goes for a pointer event there.
+void PixelUnder(double x, double y, double w, double h, int& screenX, int& screenY) {
+  const Viewport v{0, 0, std::max(1, static_cast<int>(std::lround(w))),
+                   std::max(1, static_cast<int>(std::lround(h)))};
+  OutputToScreen(v, x * v.w / std::max(w, 1.0), y * v.h / std::max(h, 1.0), screenX, screenY);
+}
+
 // ---- The page ---------------------------------------------------------------------------------
 class WebBackend final : public BackendCore {
  public:
+  // What a point of the canvas plays (see gomoku20_cell_at): found (1 or 0), the screen pixel
+  // under it, and the cell's column, row, x, y and side.
+  const int32_t* CellAt(double x, double y, double w, double h) {
+    int screenX = 0;
+    int screenY = 0;
+    PixelUnder(x, y, w, h, screenX, screenY);
+    PageCell cell;
+    const bool found = options_.cellAt != nullptr && options_.cellAt(screenX, screenY, cell);
+    cellAnswer_ = {found ? 1 : 0, screenX, screenY, cell.column,
+                   cell.row,      cell.x,  cell.y,  cell.size};
+    return cellAnswer_.data();
+  }
+
   explicit WebBackend(const WebOptions& options)
       : BackendCore(options.noMouse), options_(options) {}
 
@@ -299,40 +320,25 @@ class WebBackend final : public BackendCore {
 
   // nums: the position in the canvas and the canvas's size, in CSS pixels.
   void MovePointer(const double* nums) {
-    const Viewport v{0, 0, std::max(1, static_cast<int>(std::lround(nums[2]))),
-                     std::max(1, static_cast<int>(std::lround(nums[3])))};
-    OutputToScreen(v, nums[0] * v.w / std::max(nums[2], 1.0),
-                   nums[1] * v.h / std::max(nums[3], 1.0), pointer_.x, pointer_.y);
+    PixelUnder(nums[0], nums[1], nums[2], nums[3], pointer_.x, pointer_.y);
   }
 
-  // The picture fills the area, in device pixels, as FitViewport places it (the page's
-  // setting may ask for whole factors only); JsSetCanvasSize says how it is scaled there.
-  // Its place and its size on the page are whole CSS pixels, which layout keeps exactly (it
-  // keeps 64ths of a CSS pixel, and would round a size between device pixels either way);
-  // the canvas between whole factors then has as many pixels as the device shows.
+  // The picture fills the area as FitPageCanvas places it (the page's setting may ask for
+  // whole factors only); JsSetCanvasSize says how it is scaled there.
   void FitCanvas() {
     double nums[4] = {};
     JsAreaSize(nums);
-    const double ratio = nums[2] > 0 ? nums[2] : 1.0;
-    const int deviceW = std::max(1, static_cast<int>(nums[0] * ratio));
-    const int deviceH = std::max(1, static_cast<int>(nums[1] * ratio));
     const Scaling scaling = nums[3] != 0 ? Scaling::kWhole : Scaling::kBest;
-    const Viewport v = FitViewport(deviceW, deviceH, scaling);
-    const double cssW = std::max(1.0, std::floor(v.w / ratio));
-    const double cssH = std::max(1.0, std::floor(v.h / ratio));
-    const Viewport shown{v.x, v.y, std::max(1, static_cast<int>(std::lround(cssW * ratio))),
-                         std::max(1, static_cast<int>(std::lround(cssH * ratio)))};
-    // A whole factor that whole CSS pixels cannot hold (twice the picture is 426 2/3 CSS
-    // pixels at three device pixels to one) is shown as the nearest size between.
-    const int mode = IsWholeFactor(shown) ? 0 : shown.w > kScreenWidth ? 1 : 2;
-    JsSetCanvasSize(std::floor(v.x / ratio), std::floor(v.y / ratio), cssW, cssH, shown.w, shown.h,
-                    PrescaleFactor(kScreenWidth, shown.w), mode);
+    const PageCanvas c = FitPageCanvas(nums[0], nums[1], nums[2], scaling);
+    JsSetCanvasSize(c.cssX, c.cssY, c.cssW, c.cssH, c.deviceW, c.deviceH, c.factor,
+                    static_cast<int>(c.mode));
   }
 
   WebOptions options_;
   bool open_ = false;
   bool quieted_ = true;  // the audio context is suspended (or was never made)
   std::vector<float> samples_;
+  std::array<int32_t, 8> cellAnswer_{};
   // The canvas's copy, as ImageData wants its bytes. It is left as it comes: the first
   // present after the screen opens shows the whole picture, and so writes every pixel.
   std::array<uint32_t, static_cast<size_t>(kScreenWidth) * kScreenHeight> rgba_;
@@ -340,8 +346,19 @@ class WebBackend final : public BackendCore {
 
 }  // namespace
 
+namespace {
+std::unique_ptr<WebBackend> gWebBackend;
+}  // namespace
+
 Backend* MakeWebBackend(const WebOptions& options) {
-  static std::unique_ptr<WebBackend> backend;
-  if (!backend) backend = std::make_unique<WebBackend>(options);
-  return backend.get();
+  if (!gWebBackend) gWebBackend = std::make_unique<WebBackend>(options);
+  return gWebBackend.get();
+}
+
+// The page asks which cell a point of its canvas plays (Module.gomoku.cellAt): the point and
+// the canvas's size in CSS pixels; the answer is eight numbers, valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const int32_t* gomoku20_cell_at(double x, double y, double w,
+                                                                double h) {
+  static constexpr int32_t kNone[8] = {};
+  return gWebBackend ? gWebBackend->CellAt(x, y, w, h) : kNone;
 }

@@ -6,9 +6,23 @@
 
 #include "platform/backend.h"
 
+// A cell of the game's board under a pixel of the screen: 0-based, with its square on the
+// screen (its top-left pixel and its side).
+struct PageCell {
+  int column = 0;
+  int row = 0;
+  int x = 0;
+  int y = 0;
+  int size = 0;
+};
+// The game's own hit test: the cell a click at screen pixel (x, y) plays, false for none.
+using PageCellAt = bool (*)(int x, int y, PageCell& cell);
+
 struct WebOptions {
   bool mute = false;     // the page starts with its sound switch off
   bool noMouse = false;  // no pointer device: moves are typed
+  // What the page's loupe asks through Module.gomoku.cellAt (no cell when not given).
+  PageCellAt cellAt = nullptr;
 };
 
 // The one web backend of the run (owned here, lives until the program ends).

@@ -96,6 +96,16 @@ mergeInto(LibraryManager.library, {
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
       else if (area.requestFullscreen) area.requestFullscreen().catch(() => {});
     };
+    // Which cell of the board a point of the canvas plays, by the game's own hit test: at is
+    // [x, y, width, height], the point and the canvas's size in CSS pixels. The answer is the
+    // screen pixel under the point and the cell there ({column, row} from 1 as the game names
+    // them, {left, top, size} its square on the screen), null off the board.
+    g.cellAt = (at) => {
+      const p = Module['_gomoku20_cell_at'](at[0], at[1], at[2], at[3]) >> 2;
+      const n = HEAP32.subarray(p, p + 8);
+      const cell = n[0] ? { column: n[3] + 1, row: n[4] + 1, left: n[5], top: n[6], size: n[7] } : null;
+      return { x: n[1], y: n[2], cell: cell };
+    };
     const mods = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) |
         (e.altKey && !e.getModifierState('AltGraph') ? 4 : 0) |
         (e.getModifierState('AltGraph') ? 8 : 0) | (e.getModifierState('NumLock') ? 16 : 0) |

@@ -7,7 +7,7 @@ import globals from 'globals';
 
 // What the emscripten runtime gives a --js-library's functions.
 const emscripten = Object.fromEntries([
-  'mergeInto', 'LibraryManager', 'Module', 'Asyncify', 'HEAPF64', 'HEAPF32', 'HEAPU8',
+  'mergeInto', 'LibraryManager', 'Module', 'Asyncify', 'HEAPF64', 'HEAPF32', 'HEAP32', 'HEAPU8',
   'stringToUTF8', 'UTF8ToString',
 ].map((name) => [name, 'readonly']));
 const browser = globals.browser;
