@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 // gomoku20: five in a row against the computer.
+#include <csignal>
+
 #include "app/launch.h"
 #include "platform/headless/headless.h"
 #include "platform/window/sdl_backend.h"
 
 int main(int argc, char** argv) {
+  // A write into a closed pipe (`gomoku20 --help | head -1`, an events file that is a pipe)
+  // fails with EPIPE and is reported in one line with exit code 2, instead of ending the game
+  // silently by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
   AppOptions options;
   if (const auto exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
 

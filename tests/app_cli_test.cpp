@@ -589,6 +589,13 @@ TEST(Cli, NoScreenGivesOneLineAndExitCodeOne) {
       {"env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11",
        "gomoku20: cannot open the screen: x11 not available\n"},
       {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR", kNoDisplay},
+      // Asked for Wayland where no compositor can be found: the game's line, not the Wayland
+      // library's own as well; with another driver after it, that one is tried.
+      {"env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER=wayland",
+       "gomoku20: cannot open the screen: wayland not available (XDG_RUNTIME_DIR is not set to an "
+       "absolute path, so no compositor can be found)\n"},
+      {"env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=run SDL_VIDEODRIVER=wayland,x11",
+       "gomoku20: cannot open the screen: x11 not available\n"},
       {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR DISPLAY=:9999", kNoDisplay},
   };
   for (const auto& c : cases) {

@@ -153,6 +153,7 @@ int Run(int argc, char** argv) {
 
 // A report that could not be written is a failure of its own, whatever the runs found.
 int main(int argc, char** argv) {
+  ReportClosedPipes();
   const int exitCode = Run(argc, argv);
   errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) ExitOnWriteError("gomoku20-monkey");

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,8 +36,34 @@ std::string ReadAll(const std::string& path) {
   return ss.str();
 }
 
+// What `outputTo` says for a standard output that is a pipe whose reader has gone, as in
+// `tool | true` once true has ended: every write fails (EPIPE, or SIGPIPE unless ignored).
+const std::string kClosedPipe = "a closed pipe";
+
+// Runs the shell command with standard output the write end of a pipe whose read end is closed
+// before the command starts, and SIGPIPE as a shell leaves it; the exit code is the shell's
+// (128 + the signal for a command a signal ended).
+int RunIntoClosedPipe(const std::string& command) {
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  close(ends[0]);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGPIPE, SIG_DFL);
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[1]);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[1]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // Runs tools/<tool> with `input` on standard input and `args` on its command line; standard
-// output goes to `outputTo` when it is given (such as /dev/full), else it is kept.
+// output goes to `outputTo` when it is given (such as /dev/full, or kClosedPipe), else it is
+// kept.
 ToolRun RunTool(const std::string& tool, const std::string& input, const std::string& args = "",
                 const std::string& outputTo = "") {
   char dir[] = "/tmp/gomoku20-tools-XXXXXX";
@@ -46,12 +73,17 @@ ToolRun RunTool(const std::string& tool, const std::string& input, const std::st
     std::ofstream in(d + "/in", std::ios::binary);
     in << input;
   }
-  const std::string cmd = "'" GOMOKU20_BINARY_DIR "/tools/" + tool + "' " + args + " < '" + d +
-                          "/in' > '" + (outputTo.empty() ? d + "/out" : outputTo) + "' 2> '" + d +
-                          "/err'";
-  const int status = std::system(cmd.c_str());
-  ToolRun run{ReadAll(d + "/out"), ReadAll(d + "/err"),
-              WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  const std::string command = "'" GOMOKU20_BINARY_DIR "/tools/" + tool + "' " + args + " < '" + d +
+                              "/in' 2> '" + d + "/err'";
+  int exitCode = -1;
+  if (outputTo == kClosedPipe) {
+    exitCode = RunIntoClosedPipe(command);
+  } else {
+    const std::string cmd = command + " > '" + (outputTo.empty() ? d + "/out" : outputTo) + "'";
+    const int status = std::system(cmd.c_str());
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  ToolRun run{ReadAll(d + "/out"), ReadAll(d + "/err"), exitCode};
   std::remove((d + "/in").c_str());
   std::remove((d + "/out").c_str());
   std::remove((d + "/err").c_str());
@@ -417,8 +449,9 @@ TEST(Brain, PlaysTheGamesComputer) {
   }
 }
 
-// Both tools and the monkey: --help and --version, a stray argument, and standard output that
-// cannot be written, which ends the tool with one line on standard error and exit 2.
+// Both tools, the monkey and the game: --help and --version, a stray argument, and standard
+// output that cannot be written (a full disk, a closed pipe), which ends the program with one
+// line on standard error and exit 2.
 TEST(Tools, CommandLineAndUnwritableOutput) {
   struct Case {
     const char* tool;
@@ -445,6 +478,22 @@ TEST(Tools, CommandLineAndUnwritableOutput) {
       {"../tests/gomoku20-monkey", "--help", "", "", 0, "usage: gomoku20-monkey", ""},
       {"../tests/gomoku20-monkey", "--events 20", "", "/dev/full", 2, "",
        "gomoku20-monkey: cannot write standard output: No space left on device"},
+      // The reader has gone before the first write: each program says so, none is ended
+      // silently by SIGPIPE (141).
+      {"gomoku20-probe", "", board, kClosedPipe, 2, "",
+       "gomoku20-probe: cannot write standard output: Broken pipe"},
+      {"gomoku20-probe", "--help", "", kClosedPipe, 2, "",
+       "gomoku20-probe: cannot write standard output: Broken pipe"},
+      {"pbrain-gomoku20", "", "START 20\nBEGIN\n", kClosedPipe, 2, "",
+       "pbrain-gomoku20: cannot write standard output: Broken pipe"},
+      {"pbrain-gomoku20", "--version", "", kClosedPipe, 2, "",
+       "pbrain-gomoku20: cannot write standard output: Broken pipe"},
+      {"../tests/gomoku20-monkey", "--events 20", "", kClosedPipe, 2, "",
+       "gomoku20-monkey: cannot write standard output: Broken pipe"},
+      {"../app/gomoku20", "--help", "", kClosedPipe, 2, "",
+       "gomoku20: cannot write standard output: Broken pipe"},
+      {"../app/gomoku20", "--version", "", kClosedPipe, 2, "",
+       "gomoku20: cannot write standard output: Broken pipe"},
   };
   // clang-format on
   for (const auto& tc : cases) {

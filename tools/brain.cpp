@@ -19,6 +19,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReportClosedPipes();
   if (const auto exitCode = AnswerHelpOrVersion(argc, argv, "pbrain-gomoku20", kHelp))
     return *exitCode;
   ResetCpuState();

@@ -199,6 +199,7 @@ void PutCell(std::string& out, Cell c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReportClosedPipes();
   if (const auto exitCode = AnswerHelpOrVersion(argc, argv, "gomoku20-probe", kHelp))
     return *exitCode;
   Input in = Parse();

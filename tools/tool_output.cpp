@@ -2,6 +2,7 @@
 #include "tools/tool_output.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,10 @@
 #ifndef GOMOKU20_VERSION
 #define GOMOKU20_VERSION "0"
 #endif
+
+void ReportClosedPipes() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 void ExitOnWriteError(const char* program) {
   const int error = errno;

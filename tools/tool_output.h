@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The command line and standard output of the command-line tools: --help and --version, and
-// output that cannot be written ending the tool with one line on standard error and exit 2.
+// output that cannot be written (a full disk, a closed pipe) ending the tool with one line on
+// standard error and exit 2.
 #pragma once
 
 #include <optional>
 #include <string>
+
+// Makes a write into a closed pipe (a reader that has gone, as in `tool | head -1`) fail with
+// EPIPE instead of ending the tool silently by SIGPIPE, so that it is reported as above. Called
+// first thing in main.
+void ReportClosedPipes();
 
 // Prints "<program>: cannot write standard output: <reason>" and exits with code 2.
 [[noreturn]] void ExitOnWriteError(const char* program);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -44,24 +45,48 @@ bool AskedFor(std::string_view driver) {
   return false;
 }
 
-// Without XDG_RUNTIME_DIR a Wayland client cannot find the compositor's socket (unless it is
-// named by an absolute path), and the Wayland library says so in a line of its own. The video
-// library is then asked for its other drivers only, so that no display means one line.
-void SkipUnreachableWayland() {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr ||
-      std::getenv("WAYLAND_SOCKET") != nullptr)
-    return;
-  if (const char* socket = std::getenv("WAYLAND_DISPLAY"); socket != nullptr && socket[0] == '/')
-    return;
+// Without XDG_RUNTIME_DIR (an absolute path) a Wayland client cannot find the compositor's
+// socket, unless it is named by an absolute path or handed over, and the Wayland library says
+// so in a line of its own on the terminal. The video library is then not asked for its Wayland
+// driver at all: left to choose, it gets its other drivers; asked for Wayland alone
+// (SDL_VIDEODRIVER=wayland), the game says in its one line that it cannot be reached.
+bool SkipUnreachableWayland(std::string& error) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* socket = std::getenv("WAYLAND_DISPLAY");
+  if ((runtime != nullptr && runtime[0] == '/') || std::getenv("WAYLAND_SOCKET") != nullptr ||
+      (socket != nullptr && socket[0] == '/'))
+    return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && !AskedFor("wayland")) return true;
   std::string drivers;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const std::string_view name = SDL_GetVideoDriver(i);
-    if (name == "wayland") continue;
+  const auto add = [&](std::string_view name) {
+    if (name.empty() || name == "wayland") return;
     if (!drivers.empty()) drivers += ',';
     drivers += name;
+  };
+  if (asked == nullptr) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) add(SDL_GetVideoDriver(i));
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+    return true;
   }
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_DEFAULT);
+  for (std::string_view rest = asked; !rest.empty();) {
+    const size_t comma = rest.find(',');
+    add(rest.substr(0, comma));
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+  }
+  if (drivers.empty()) {
+    error =
+        "wayland not available (XDG_RUNTIME_DIR is not set to an absolute path, so no "
+        "compositor can be found)";
+    return false;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  return true;
 }
+
+// The video library's own log lines (its warnings and errors, SDL_Log) never reach the
+// terminal: what matters of them comes back through SDL_GetError into the game's one line.
+void DropLibraryLog(void*, int, SDL_LogPriority, const char*) {}
 
 // ---- The window -----------------------------------------------------------------------
 class WindowBackend final : public BackendCore {
@@ -83,7 +108,8 @@ class WindowBackend final : public BackendCore {
     // (and on a machine without a GPU, its many rasterizer threads).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SkipUnreachableWayland();
+    SDL_LogSetOutputFunction(&DropLibraryLog, nullptr);
+    if (!SkipUnreachableWayland(error)) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = SDL_GetError();
       return false;
