@@ -31,12 +31,14 @@ int PrintOut(const std::string& text) {
 
 }  // namespace
 
-std::optional<int> ReadCommandLine(int argc, char** argv, AppOptions& options) {
+std::optional<int> ReadCommandLine(int argc, char** argv, AppOptions& options,
+                                   std::string (*forTerminal)(std::string_view)) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   switch (ParseOptions(args, options, error)) {
     case ParseOutcome::kHelp:
-      return PrintOut(HelpText(HelpLanguageFromEnvironment()));
+      return PrintOut(forTerminal != nullptr ? forTerminal(HelpText(HelpLanguageFromEnvironment()))
+                                             : HelpText(HelpLanguageFromEnvironment()));
     case ParseOutcome::kVersion:
       return PrintOut(std::string("gomoku20 ") + GOMOKU20_VERSION + "\n");
     case ParseOutcome::kError:

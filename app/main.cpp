@@ -2,9 +2,19 @@
 // gomoku20: five in a row against the computer.
 #include <csignal>
 
+#include "app/charset.h"
 #include "app/launch.h"
 #include "platform/headless/headless.h"
 #include "platform/window/sdl_backend.h"
+
+namespace {
+
+// The help in the charset the terminal is set up for, as the locale gives it.
+std::string ForTerminal(std::string_view text) {
+  return InCharset(text, LocaleCharset());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // A write into a closed pipe (`gomoku20 --help | head -1`, an events file that is a pipe)
@@ -12,7 +22,7 @@ int main(int argc, char** argv) {
   // silently by SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   AppOptions options;
-  if (const auto exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
+  if (const auto exitCode = ReadCommandLine(argc, argv, options, &ForTerminal)) return *exitCode;
 
   Backend* backend = nullptr;
   if (options.headless) {

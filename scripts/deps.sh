@@ -15,7 +15,7 @@ for option in "$@"; do
       # Real-window tests, the fuzzer, the clang build, the format check, packaging and the
       # checks of the package.
       packages+=(clang clang-format libclang-rt-14-dev xvfb xdotool twm imagemagick x11-utils dpkg-dev
-        file python3 lintian appstream desktop-file-utils man-db)
+        file python3 lintian appstream desktop-file-utils man-db locales)
       ;;
     --web)
       # The web page (emscripten), its local server and its browser test. Node and npm

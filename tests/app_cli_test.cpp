@@ -5,13 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/charset.h"
 #include "app/options.h"
 #include "cpu/board.h"
 #include "glossary_data.h"
@@ -252,8 +255,8 @@ TEST(Cli, HelpCarriesTheGlossaryInTheLocalesLanguage) {
     const char* env;
     const char* heading;
   } locales[] = {
-      {"env -u LC_ALL -u LC_MESSAGES LANG=sk_SK.UTF-8", "Ako hrať:"},
-      {"env -u LC_ALL LC_MESSAGES=sk_SK.UTF-8 LANG=en_GB.UTF-8", "Ako hrať:"},
+      {"env -u LC_ALL -u LC_MESSAGES LC_CTYPE=C.UTF-8 LANG=sk_SK.UTF-8", "Ako hrať:"},
+      {"env -u LC_ALL LC_CTYPE=C.UTF-8 LC_MESSAGES=sk_SK.UTF-8 LANG=en_GB.UTF-8", "Ako hrať:"},
       {"env LC_ALL=C LANG=sk_SK.UTF-8", "How to play:"},
       {"env -u LC_ALL -u LC_MESSAGES -u LANG", "How to play:"},
   };
@@ -262,6 +265,61 @@ TEST(Cli, HelpCarriesTheGlossaryInTheLocalesLanguage) {
     EXPECT_EQ(r.exitCode, 0) << l.env;
     EXPECT_NE(r.out.find(std::string("\n") + l.heading + "\n"), std::string::npos) << l.env;
   }
+}
+
+// --help is written in the charset of the locale's LC_CTYPE: each character the charset holds
+// in it, any other one as ASCII; the C locale, or one that is not installed, means ASCII.
+TEST(Cli, HelpIsWrittenInTheLocalesCharset) {
+  const struct {
+    const char* text;
+    const char* charset;
+    std::string out;
+  } texts[] = {
+      {"Ako hrať: „Áno“", "UTF-8", "Ako hrať: „Áno“"},
+      // Latin-2 has the letters, not the quotes.
+      {"Ako hrať: „Áno“ ľ", "ISO-8859-2", "Ako hra\xbb: \"\xc1no\" \xb5"},
+      {"Ako hrať: „Áno“ ľ", "ANSI_X3.4-1968", "Ako hrat: \"Ano\" l"},
+      {"20 × 20 – o… ô", "ANSI_X3.4-1968", "20 x 20 - o... o"},
+      {"漢 and a broken \xff byte", "ISO-8859-2", "? and a broken ? byte"},
+      {"ťava", "NO-SUCH-CHARSET", "tava"},
+  };
+  for (const auto& t : texts) {
+    EXPECT_EQ(InCharset(t.text, t.charset), t.out) << t.text << " in " << t.charset;
+  }
+
+  // The game itself, under sk_SK (ISO-8859-2) made for this test, the C locale and C.UTF-8.
+  const std::string locales = TempPath("locales");
+  const std::string make =
+      "mkdir -p " + locales + " && localedef -i sk_SK -f ISO-8859-2 " + locales + "/sk_SK";
+  ASSERT_EQ(std::system(make.c_str()), 0)
+      << "localedef cannot make sk_SK (ISO-8859-2): scripts/deps.sh --test installs locales";
+  enum Charset { kUtf8, kLatin2, kAscii };
+  const struct {
+    std::string env;
+    std::string heading;
+    Charset charset;
+  } runs[] = {
+      {"env -i LOCPATH=" + locales + " LANG=sk_SK", "Ako hra\xbb:", kLatin2},
+      {"env -i LC_CTYPE=C LANG=sk_SK.UTF-8", "Ako hrat:", kAscii},
+      {"env -i LANG=sk_SK.UTF-8 LC_CTYPE=no_SUCH.UTF-8", "Ako hrat:", kAscii},
+      {"env -i LC_CTYPE=C.UTF-8 LANG=sk_SK.UTF-8", "Ako hrať:", kUtf8},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.env);
+    const ExeRun run = RunGame("--help", r.env);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("\n" + r.heading + "\n"), std::string::npos) << run.out;
+    // No UTF-8 but in a UTF-8 locale (its Slovak letters all begin with 0xc3 or 0xc5).
+    if (r.charset != kUtf8) {
+      EXPECT_EQ(run.out.find_first_of("\xc3\xc5"), std::string::npos);
+    }
+    if (r.charset == kAscii) {
+      EXPECT_EQ(std::count_if(run.out.begin(), run.out.end(),
+                              [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+                0);
+    }
+  }
+  std::system(("rm -rf " + locales).c_str());
 }
 
 TEST(Cli, HeadlessRunsEndAsTheyShould) {
