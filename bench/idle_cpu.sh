@@ -30,12 +30,13 @@ PEAK_KIB=0
 XVFB_PID=
 GAME_PID=
 cleanup() {
-  [[ -n $GAME_PID ]] && kill "$GAME_PID" 2>/dev/null || true
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
+  if [[ -n $GAME_PID ]]; then kill "$GAME_PID" 2>/dev/null || true; fi
+  if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
+# shellcheck source=xvfb.sh
 source "$HERE/xvfb.sh"
 
 # Starts the game with the given options and waits until its window is mapped.

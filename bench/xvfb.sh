@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the benchmark scripts: start_xvfb SCREEN starts a private Xvfb on a display
 # number the server finds free itself (-displayfd), exports DISPLAY and sets XVFB_PID; it
 # returns 1 when none could be started. The server runs with -noreset, so no client start

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the scripts, not run: paths taken from where the caller stands, and directories
 # that a script empties only when it made them itself.
 

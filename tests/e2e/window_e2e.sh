@@ -15,12 +15,15 @@
 # Exit 0 when every check passes, 1 on the first failure, 77 (skipped) when
 # Xvfb or xdotool is not installed (1 then too when CI is set). On failure the screenshots stay in the
 # work directory it names.
+# The runs beside the main one change their own copies of its state, in subshells by design.
+# shellcheck disable=SC2030,SC2031
 set -euo pipefail
 
 GAME=${1:?usage: window_e2e.sh GAME PROBE}
 PROBE=${2:?usage: window_e2e.sh GAME PROBE}
 TIMEOUT_S=${E2E_TIMEOUT:-15}
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/missing.sh
 source "$HERE/../support/missing.sh"
 
 for tool in Xvfb xdotool twm; do
@@ -205,12 +208,13 @@ expect_board_screen() {
 
 # --- The game ------------------------------------------------------------------
 
-# start_game [OPTION...]   (default: --scale 1); GAME_ENV, when set, holds NAME=VALUE words
-# for the game's environment.
+# start_game [FIRST_SIZE]: the game at --scale 1, its window 640x480; with FIRST_SIZE
+# (WxH) at the size it chooses itself, which must be that. GAME_ENV, when set, holds
+# NAME=VALUE words for the game's environment.
 GAME_ENV=()
 start_game() {
-  local options=("$@")
-  ((${#options[@]})) || options=(--scale 1)
+  local first=${1:-} options=(--scale 1)
+  [[ -z $first ]] || options=()
   env "${GAME_ENV[@]}" "$GAME" --mute "${options[@]}" >"$WORK/game.out" 2>&1 &
   GAME_PID=$!
   WID=$(timeout "$TIMEOUT_S" xdotool search --sync --onlyvisible --name '^gomoku20( |$)' | head -n1) ||
@@ -218,11 +222,14 @@ start_game() {
   # Put the window where the whole of it, even resized, is on the screen.
   xdotool windowmove --sync "$WID" 0 0 || true
   read_viewport
-  if [[ ${options[*]} == "--scale 1" ]]; then
+  if [[ -z $first ]]; then
     [[ $WIN_W == 640 && $WIN_H == 480 ]] || fail "--scale 1 window is ${WIN_W}x$WIN_H, not 640x480"
     pass "window mapped, 640x480 at --scale 1"
   else
-    pass "window mapped, ${WIN_W}x$WIN_H"
+    [[ ${WIN_W}x$WIN_H == "$first" ]] ||
+      fail "the window's first size on $(xdotool getdisplaygeometry) is ${WIN_W}x$WIN_H, not $first"
+    pass "window mapped at its first size on $(xdotool getdisplaygeometry | tr ' ' x), $first"
+    resize_window 640 480
   fi
   point_at 320 400
   timeout "$TIMEOUT_S" xdotool windowfocus --sync "$WID" || fail "the window takes no focus"
@@ -242,12 +249,12 @@ wait_exit() {
 
 # Waits until the window's title is the given text.
 expect_title() {
-  local what=$1 want=$2 title="" deadline=$((SECONDS + TIMEOUT_S))
-  while title=$(xdotool getwindowname "$WID" 2>/dev/null) && [[ $title != "$want" ]]; do
-    ((SECONDS < deadline)) || fail "$what: the title is \"$title\", not \"$want\""
+  local what=$1 wanted=$2 title="" deadline=$((SECONDS + TIMEOUT_S))
+  while title=$(xdotool getwindowname "$WID" 2>/dev/null) && [[ $title != "$wanted" ]]; do
+    ((SECONDS < deadline)) || fail "$what: the title is \"$title\", not \"$wanted\""
     sleep 0.05
   done
-  pass "$what: \"$want\""
+  pass "$what: \"$wanted\""
 }
 
 # --- Moves and the computer's answers ------------------------------------------
@@ -363,7 +370,7 @@ end_game() {
   pass "$1: Esc, ANO: exit code 0"
 }
 
-# The picture against the twin's at the screen's own size, at a whole factor and between
+# The picture against the twin's at the screen's own size (the window at 640x480), at a whole factor and between
 # whole factors, with a cell clicked at each.
 compare_sizes() {
   expect_scaled "$1: at 640x480 the picture is the twin's"
@@ -377,19 +384,21 @@ compare_sizes() {
   expect_scaled "$1: at 1000x700 a click on border cell 1,7 places the X, the O at $TC,$TR"
 }
 
-# variant NAME SCREEN TOLERANCE [NAME=VALUE...]: compare_sizes on a server of its own, side by
-# side with the rest, in WORK/NAME (its output in WORK/NAME.log).
+# variant NAME SCREEN TOLERANCE FIRST_SIZE [NAME=VALUE...]: compare_sizes on a server of its
+# own, side by side with the rest, in WORK/NAME (its output in WORK/NAME.log); the game
+# starts at --scale 1 when FIRST_SIZE is -, else at the size it chooses, which must be that.
 variant() {
-  local name=$1 screen=$2 tolerance=$3
-  shift 3
+  local name=$1 screen=$2 tolerance=$3 first=$4
+  [[ $first != - ]] || first=
+  shift 4
   (
-    WORK=$WORK/$name XVFB_PID= GAME_PID= WM_PID= PASSED=0 VARIANTS=()
+    WORK=$WORK/$name XVFB_PID='' GAME_PID='' WM_PID='' PASSED=0 VARIANTS=()
     mkdir -p "$WORK"
     trap cleanup EXIT
     export BLOCKS_TOLERANCE=$tolerance
     GAME_ENV=("$@")
     start_xvfb "$screen"
-    start_game
+    start_game "$first"
     take_name
     compare_sizes "$name"
     end_game "$name"
@@ -402,7 +411,7 @@ variant() {
 # frame's window goes with it, and the game plays on.
 window_manager_exits() {
   (
-    WORK=$WORK/wm XVFB_PID= GAME_PID= WM_PID= PASSED=0 VARIANTS=()
+    WORK=$WORK/wm XVFB_PID='' GAME_PID='' WM_PID='' PASSED=0 VARIANTS=()
     mkdir -p "$WORK"
     trap cleanup EXIT
     start_xvfb 1280x1024x24
@@ -413,7 +422,7 @@ window_manager_exits() {
     WM_PID=$!
     sleep 0.5
     kill -0 "$WM_PID" || fail "twm did not start: $(cat "$WORK/twm.out")"
-    start_game
+    start_game 1248x936
     take_name
     compare_sizes "under twm"
     kill "$WM_PID"
@@ -439,9 +448,9 @@ window_manager_exits() {
 
 # --- The run ---------------------------------------------------------------------
 
-variant depth16-surface 1600x1200x16 8
-variant depth30 1600x1200x30 4
-variant renderer 1600x1200x24 0 SDL_RENDER_DRIVER=software
+variant depth16-surface 1600x1200x16 8 -
+variant depth30 1920x1080x30 4 1280x960
+variant renderer 1600x1200x24 0 - SDL_RENDER_DRIVER=software
 window_manager_exits
 
 start_xvfb

@@ -13,6 +13,7 @@ build=$1
 src=$2
 version=$3
 id=org.gomoku20.gomoku20
+# shellcheck source=../support/missing.sh
 source "$(dirname "$0")/../support/missing.sh"
 ran=0
 failed=0

@@ -12,6 +12,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# shellcheck source=../support/missing.sh
 source "$here/../support/missing.sh"
 command -v node >/dev/null || missing_dependency "node is not installed"
 # Installs from the lock file as the browser test does, under the same lock.

@@ -9,6 +9,7 @@
 # when CI is set).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/missing.sh
 source "$here/../support/missing.sh"
 command -v node >/dev/null || missing_dependency "node is not installed"
 exec node --test "$here"/unit/*.test.mjs

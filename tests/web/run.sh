@@ -11,6 +11,7 @@
 set -euo pipefail
 SITE=${1:?usage: run.sh SITE_DIR GAME PROBE [SCREENSHOT.png]}
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/missing.sh
 source "$here/../support/missing.sh"
 export CHROMIUM=${CHROMIUM:-/usr/bin/chromium}
 [[ -x $CHROMIUM ]] || missing_dependency "$CHROMIUM is not installed"
