@@ -169,10 +169,30 @@ mergeInto(LibraryManager.library, {
       if (page().touch) page().touch(kind, e, where(e));
     };
     g.finger = null;
+    // The mouse's left (bit 0) and right (bit 1) buttons as the game was last told. Only the
+    // first press and the last release of a pointer are pointerdown and pointerup: a button
+    // pressed or released while the other is held comes as a pointermove. So every mouse
+    // event's buttons are compared with these, and each change is queued where it happened;
+    // a cancelled pointer releases what it held.
+    g.mouseButtons = 0;
+    const mouseButtons = (e) => {
+      const now = e.type === 'pointercancel' ? 0 : e.buttons & 3;
+      for (let button = 0; button < 2; ++button) {
+        const bit = 1 << button;
+        if ((now & bit) !== (g.mouseButtons & bit)) {
+          push({ type: 3, at: where(e), button: button, down: now & bit ? 1 : 0 });
+        }
+      }
+      g.mouseButtons = now;
+    };
     if (!noMouse) {
       canvas.addEventListener('pointermove', (e) => {
-        if (e.pointerType !== 'touch') push({ type: 2, at: where(e) });
-        else if (e.pointerId === g.finger) finger('move', e);
+        if (e.pointerType !== 'touch') {
+          push({ type: 2, at: where(e) });
+          mouseButtons(e);
+        } else if (e.pointerId === g.finger) {
+          finger('move', e);
+        }
       });
       canvas.addEventListener('pointerdown', (e) => {
         e.preventDefault();
@@ -190,7 +210,7 @@ mergeInto(LibraryManager.library, {
           finger('down', e);
           return;
         }
-        push({ type: 3, at: where(e), button: e.button === 0 ? 0 : 1, down: 1 });
+        mouseButtons(e);
       });
       const release = (e) => {
         if (e.pointerType === 'touch') {
@@ -202,9 +222,7 @@ mergeInto(LibraryManager.library, {
           if (g.awaitingText !== null && typing) typing.focus({ preventScroll: true });
           return;
         }
-        if (e.button !== 0 && e.button !== 2 && e.type === 'pointerup') return;
-        const button = e.type === 'pointercancel' ? 0 : (e.button === 0 ? 0 : 1);
-        push({ type: 3, at: where(e), button: button, down: 0 });
+        mouseButtons(e);
       };
       canvas.addEventListener('pointerup', release);
       canvas.addEventListener('pointercancel', release);

@@ -5,6 +5,7 @@
 # no browser is downloaded.
 #
 #   tests/web/run.sh SITE_DIR GAME PROBE [SCREENSHOT.png]
+#   WEB_TEST=differential.mjs tests/web/run.sh SITE_DIR GAME [--seeds FIRST:COUNT] ...
 #
 # Exit 0 when every check passes, 1 on a failure, 77 (skipped) when Chromium,
 # node or the built page is not there (1 then too when CI is set).

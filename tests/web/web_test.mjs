@@ -14,9 +14,10 @@ import http from 'node:http';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
 import puppeteer from 'puppeteer-core';
+
+import { decodePng, readPng } from './pictures.mjs';
 
 const [siteDir, game, probe, screenshotPath] = process.argv.slice(2);
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -59,66 +60,7 @@ function serve(folder) {
 }
 
 // ---- Pictures ------------------------------------------------------------------------------
-// The headless writer's PNGs and the browser's screenshots: 8-bit RGB or RGBA, not
-// interlaced. Returns 0xRRGGBB pixels (and the picture's width and height as properties).
-function readPng(file) {
-  return decodePng(fs.readFileSync(file), file);
-}
-
-function decodePng(data, file) {
-  let offset = 8;
-  const idat = [];
-  let width = 0;
-  let height = 0;
-  let bpp = 3;
-  while (offset < data.length) {
-    const length = data.readUInt32BE(offset);
-    const type = data.toString('ascii', offset + 4, offset + 8);
-    const body = data.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) {
-        fail(`${file}: not 8-bit RGB`);
-      }
-      bpp = body[9] === 6 ? 4 : 3;
-    } else if (type === 'IDAT') {
-      idat.push(body);
-    }
-    offset += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * bpp;
-  const rows = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= bpp ? rows[y * stride + i - bpp] : 0;
-      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
-      const c = i >= bpp && y > 0 ? rows[(y - 1) * stride + i - bpp] : 0;
-      let v = line[i];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a);
-        const pb = Math.abs(p - b);
-        const pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      rows[y * stride + i] = v & 255;
-    }
-  }
-  const pixels = new Uint32Array(width * height);
-  for (let i = 0; i < pixels.length; ++i) {
-    pixels[i] = (rows[i * bpp] << 16) | (rows[i * bpp + 1] << 8) | rows[i * bpp + 2];
-  }
-  pixels.width = width;
-  pixels.height = height;
-  return pixels;
-}
+// The headless writer's PNGs and the browser's screenshots are read by pictures.mjs.
 
 // The headless twin: the same input as a script, its last `shot` as pixels.
 let twinCount = 0;
@@ -404,7 +346,10 @@ async function mouseGame(browser, origin) {
                      twin([]));
 
   const board = new Board();
-  const script = ['type Jano', 'key Enter'];
+  // A click on cell 20,20 while the name prompt waits for text is no move, after the prompt
+  // either (the whole screen is compared with the twin's below).
+  await click(page, cellX(20), cellY(20));
+  const script = [`click ${cellX(20)} ${cellY(20)}`, 'type Jano', 'key Enter'];
   await page.keyboard.type('Jano');
   await page.keyboard.press('Enter');
   for (const [c, r] of [[10, 10], [8, 8], [11, 11]]) {
@@ -450,6 +395,21 @@ async function mouseGame(browser, origin) {
     new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2 })));
   if (menu) fail('the canvas lets the context menu open');
   pass('no context menu over the canvas');
+  {
+    // A left click while the right button is held: the browser sends the chorded press and
+    // release as pointer moves.
+    const [c, r] = [5, 14];
+    const [tc, tr] = board.play(c, r);
+    await pointAt(page, cellX(c), cellY(r));
+    await page.mouse.down({ button: 'right' });
+    await click(page, cellX(c), cellY(r));
+    await page.mouse.up({ button: 'right' });
+    await pointAt(page, ...OFF_BOARD);
+    script.push(`mouse ${cellX(c)} ${cellY(r)}`, 'rdown', `click ${cellX(c)} ${cellY(r)}`, 'rup',
+                `mouse ${OFF_BOARD[0]} ${OFF_BOARD[1]}`);
+    await expectScreen(page, `a left click with the right button held places the X on ${c},${r}, ` +
+                       `the O on ${tc},${tr}, as in the headless twin`, twin(script));
+  }
 
   // A bigger viewport: the canvas at twice the size, clicks still on their cells; a small
   // one: a fraction of it, 4:3 kept, filling the area.
