@@ -10,9 +10,9 @@ paths_die() {
 }
 
 # Refuses VALUE, what the argument NAME holds, when it begins with "-": passed on, another
-# program would take it for one of its options. A path of that shape is named as ./-name.
-no_option() { # NAME VALUE
-  [[ $2 != -* ]] || paths_die "$1 '$2' begins with '-' and would be taken for an option; name a path as ./$2"
+# program would take it for one of its options. HINT, when given, follows in the message.
+no_option() { # NAME VALUE [HINT]
+  [[ $2 != -* ]] || paths_die "$1 '$2' begins with '-' and would be taken for an option${3:+; $3}"
 }
 
 # The full hash of the commit that REV (what the argument NAME holds) names, or a refusal:
@@ -30,7 +30,7 @@ commit_of() { # NAME REV
 absolute_path() { # NAME PATH
   local name=$1 path=$2
   [[ -n $path ]] || paths_die "$name is empty"
-  no_option "$name" "$path"
+  no_option "$name" "$path" "name such a path as ./$path"
   [[ $path == /* ]] || path=$PWD/$path
   path=$(realpath -m -- "$path")
   [[ $path != / ]] || paths_die "$name is the root directory /"
