@@ -59,6 +59,7 @@ struct PlatformState {
   int justifyV;
   bool dirty;          // the picture changed since it was last presented
   bool pixelsChanged;  // a pixel changed value since the backend last looked
+  bool drawn;          // a drawing call ran since the backend last looked, changing a pixel or not
   // While areaChanged: pixels changed value since the picture was last presented, all within
   // columns changedX0..changedX1 of rows changedY0..changedY1 (the drawing calls' rectangles).
   bool areaChanged;

@@ -14,13 +14,19 @@ BackendCore::BackendCore(bool noMouse) : noMouse_(noMouse) {
 
 void BackendCore::Poll() {
   // A pixel that changed value tells the pacer that the game is doing something; so do a
-  // tone and input taken.
+  // tone and input taken. A drawing call that changed nothing is work: the game is not
+  // waiting (a loop that counts its passes draws on every pass).
   if (gPlatform.pixelsChanged) {
     gPlatform.pixelsChanged = false;
     pacer_.NoteChange();
+  } else if (gPlatform.drawn) {
+    pacer_.NoteWork();
   }
+  gPlatform.drawn = false;
   if (!pacer_.Count()) return;
   const int64_t now = NowUs();
+  pacer_.inputUnread =
+      !keys_.Empty() || pointer_.buttons[0].pending > 0 || pointer_.buttons[1].pending > 0;
   const Pacer::Step step = pacer_.Advance(now);
   if (!step.boundary) return;
   // The button queue keeps a tap for a game that asks on every pass. One that polls a whole
@@ -52,6 +58,16 @@ void BackendCore::Poll() {
   if (!WaitForInput(sleepUs)) return;
   TakeEventsIfOpen();
   if (step.untilInput && inputEvents_ != inputBefore) pacer_.InputEndedSleep(NowUs());
+}
+
+// A pointer that moved gives the game a waiting pass's time to look at it before the pacer
+// lets it sleep for input (a held button dragged onto an empty cell places a mark).
+void BackendCore::TakeEventsIfOpen() {
+  if (!ScreenOpen()) return;
+  const int x = pointer_.x;
+  const int y = pointer_.y;
+  TakeEvents();
+  if (pointer_.x != x || pointer_.y != y) pacer_.NoteWork();
 }
 
 uint8_t BackendCore::TakeKey() {
@@ -94,6 +110,7 @@ void BackendCore::Delay(unsigned milliseconds) {
     TakeEventsIfOpen();
   }
   pacer_.Restart(NowUs());
+  pacer_.NoteWork();
 }
 
 void BackendCore::QueueKeys(const uint8_t* bytes, int count) {

@@ -82,9 +82,7 @@ class BackendCore : public Backend {
 
  private:
   bool PresentDue() const;
-  void TakeEventsIfOpen() {
-    if (ScreenOpen()) TakeEvents();
-  }
+  void TakeEventsIfOpen();
   void Play(int64_t endUs) {
     if (endUs != 0) PlayTone(tone_, endUs);
   }

@@ -39,24 +39,14 @@ Pacer::Step Pacer::Advance(int64_t nowUs) {
   if (watchChanges) {
     const int64_t quiet = polls - lastChange;
     const bool foreseen = Foreseeable() && quiet < interval;
-    if (quiet >= kLongestCountPolls) {
-      // No change for longer than any count: the game waits for input.
+    if (IdlePolls() >= kIdlePolls && !foreseen && !inputUnread) {
+      // Neither a change nor work for longer than a waiting pass, nothing foreseen and no
+      // input left to read: the game waits for input.
       step.boundary = true;
       step.sleepUs = kForeverUs;
       step.untilInput = true;
       dueUs = nowUs;
       lastBoundaryUs = nowUs;
-      return step;
-    }
-    if (quiet >= kQuietPolls && !foreseen) {
-      // Quiet, and no change foreseen: the polls run on to the longest count, owed to
-      // nobody (the schedule keeps to the clock), taking in events and presenting as a busy
-      // game does.
-      dueUs = nowUs;
-      if (nowUs - lastBoundaryUs >= kBurstUs) {
-        step.boundary = true;
-        lastBoundaryUs = nowUs;
-      }
       return step;
     }
     if (ahead >= 0 && foreseen) {

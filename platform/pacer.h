@@ -12,19 +12,20 @@
 // phase is not followed by a burst of fast passes.
 //
 // A game that only waits would still wake ten times a second that way. So a
-// backend that reports the changes the game makes (drawing, sound, input
-// taken) with NoteChange, and sets watchChanges, lets the pacer sleep longer:
+// backend that reports what the game does with NoteChange (a change the user
+// sees or hears, input taken) and NoteWork (a drawing call that changed no
+// pixel, a Delay), and sets watchChanges, lets the pacer sleep longer:
 // - When the last changes came at a steady interval of polls (a blinking
 //   cursor), it sleeps until the next one is due on the schedule.
-// - When nothing has changed for kQuietPolls polls and no change is foreseen,
-//   the polls run on without sleeping, up to kLongestCountPolls since the last
-//   change: a loop that changes something on a count of passes (up to that
-//   many) meets its count at once instead of waiting for it on the schedule.
-//   Its later changes come at their steady interval and are foreseen. Once
-//   that many polls passed without a change, the game waits for input: it
-//   sleeps until input arrives, with no timer (kForeverUs). The backend cuts
-//   that sleep short only for what it knows is due: a tone to play, the
-//   speaker to rest, a picture to retry.
+// - When kIdlePolls polls ran with neither a change nor work, no change is
+//   foreseen and no input is left unread, the game waits for input: it
+//   sleeps until input arrives, with no timer (kForeverUs). A loop that counts
+//   its passes draws on every pass (the cursor is drawn again each time, most
+//   often over itself), so it keeps to the schedule and meets its count on
+//   time. The backend cuts the sleep for input short only for what it knows
+//   is due: a tone to play, the speaker to rest, a picture to retry.
+// - A key, press or release that arrived and that the game has not read yet
+//   (inputUnread) never lets the game sleep for input: it is read at once.
 // After a sleep that ran its time the polls it owes are run in a burst, in
 // full. Only a key or a button that ends a sleep for input forgives the time
 // slept, as a Delay does: what the game does next answers the input, not the
@@ -46,15 +47,12 @@ struct Pacer {
   static constexpr int64_t kBurstUs = 20000;
   // The clock is read on every this many polls; the others only count.
   static constexpr int kPollsPerClockRead = 4;
-  // Polls without a change after which the game counts as waiting for input.
-  static constexpr int64_t kQuietPolls = 2000;
+  // Polls with neither a change nor work after which the game waits for input: more than
+  // a pass of any of its waiting loops takes.
+  static constexpr int64_t kIdlePolls = 16;
   // Changes closer together than this many polls are not foreseen: the
   // schedule runs them as they come.
   static constexpr int64_t kMinPeriodPolls = 200;
-  // Polls without a change after which the game waits for input: the longest
-  // count of passes a loop may make before its change (ten seconds of the
-  // schedule).
-  static constexpr int64_t kLongestCountPolls = 20000;
   // The length of a sleep that only input ends.
   static constexpr int64_t kForeverUs = std::numeric_limits<int64_t>::max();
 
@@ -72,6 +70,7 @@ struct Pacer {
   int64_t owedUntilUs = std::numeric_limits<int64_t>::min();
   int64_t polls = 0;       // polls counted so far
   int64_t lastChange = 0;  // the count at the latest change
+  int64_t lastWork = 0;    // the count at the latest work that changed nothing
   int64_t interval = 0;    // polls between the latest two changes
   int64_t previousInterval = 0;
   int sinceClockRead = 0;
@@ -79,6 +78,9 @@ struct Pacer {
   // The backend calls NoteChange for every change; without it the pacer
   // never sleeps longer than the lead, as it cannot tell waiting from drawing.
   bool watchChanges = false;
+  // Set by the backend before Advance: a key, press or release has arrived that the game
+  // has not read yet.
+  bool inputUnread = false;
 
   // Counts one poll. True when the caller should read the clock and call
   // Advance with it.
@@ -90,6 +92,9 @@ struct Pacer {
   // The game changed something the user sees or hears, or took input, at the
   // current poll.
   void NoteChange();
+  // The game did something that changed nothing (drew over what was there, waited in a
+  // Delay) at the current poll: it is not waiting for input.
+  void NoteWork() { lastWork = polls; }
   // Decides on the schedule at wall time nowUs.
   Step Advance(int64_t nowUs);
   // The schedule starts afresh at nowUs, as after a Delay: time spent
@@ -100,4 +105,6 @@ struct Pacer {
 
   // The latest changes came at a steady interval worth sleeping through.
   bool Foreseeable() const;
+  // Polls since the latest change or work.
+  int64_t IdlePolls() const { return polls - (lastChange > lastWork ? lastChange : lastWork); }
 };

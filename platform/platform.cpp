@@ -48,6 +48,7 @@ inline uint8_t CurrentColour() {
 // rectangle x1..x2, y1..y2 (x1 <= x2, y1 <= y2, clipped here to the screen) into the area the
 // backend sends again.
 inline void NoteChanged(bool changed, int x1, int y1, int x2, int y2) {
+  gPlatform.drawn = true;
   if (!changed) return;
   gPlatform.dirty = true;
   gPlatform.pixelsChanged = true;

@@ -249,7 +249,8 @@ TEST(BackendCore, ATapIsKeptForALoopThatAsksButNotPastOneThatReadsOnlyKeys) {
 // A game loop on a simulated clock: every poll costs costUs of wall time,
 // sleeps advance the clock. A pass of the loop is one poll; every
 // changeEvery passes (0: never) it changes something, as a blinking cursor
-// does. A key arriving at inputAt ends a sleep early.
+// does, and with drawEveryPass it draws on every pass (the cursor over
+// itself). A key arriving at inputAt ends a sleep early.
 struct PollSim {
   static constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
   static Pacer Watching() {
@@ -265,6 +266,7 @@ struct PollSim {
   int64_t lastBoundary = now;
   int64_t longestWithoutBoundary = 0;
   int64_t changeEvery = 0;
+  bool drawEveryPass = false;
   int64_t passes = 0;
   std::vector<int64_t> changesAt;  // wall times of the changes
   int64_t inputAt = kNever;
@@ -277,6 +279,8 @@ struct PollSim {
     if (changeEvery > 0 && passes % changeEvery == 0) {
       pacer.NoteChange();
       changesAt.push_back(now);
+    } else if (drawEveryPass) {
+      pacer.NoteWork();
     }
     if (!pacer.Count()) return;
     const Pacer::Step step = pacer.Advance(now);
@@ -335,6 +339,7 @@ TEST(Pacer, ALoopThatKeepsChangingRunsAtTheScheduleAndWakesOncePerLead) {
     PollSim sim;
     sim.pacer.watchChanges = watching;
     sim.changeEvery = watching ? 50 : 0;
+    sim.drawEveryPass = watching;
     sim.RunFor(100'000, 1);  // settle
     sim.Reset();
     sim.RunFor(10'000'000, 1);
@@ -351,20 +356,38 @@ TEST(Pacer, ALoopThatKeepsChangingRunsAtTheScheduleAndWakesOncePerLead) {
   }
 }
 
-TEST(Pacer, AWaitingLoopRunsItsLongestCountThenSleepsUntilInputWithNoTimer) {
+TEST(Pacer, AWaitingLoopSleepsUntilInputAtOnceWithNoTimer) {
   PollSim sim;
   sim.RunFor(1'000'000, 1);  // changes nothing from the start
-  // The quiet polls ran on without a sleep up to the longest count, then one sleep with no
-  // timer: nothing wakes the process until input comes.
+  // A few quiet polls, then one sleep with no timer: nothing wakes the process until input
+  // comes.
   EXPECT_TRUE(sim.asleep);
-  EXPECT_EQ(sim.pacer.polls, Pacer::kLongestCountPolls);
-  EXPECT_LE(sim.sleeps, 1 + Pacer::kQuietPolls * Pacer::kPollUs / Pacer::kAheadUs);
-  // A key an hour later: the loop goes on at the schedule's pace, within the usual lead.
+  EXPECT_LE(sim.pacer.polls, Pacer::kIdlePolls + Pacer::kPollsPerClockRead);
+  EXPECT_EQ(sim.sleeps, 1);
+  // A key an hour later, taken: the loop answers it and waits again as soon.
   sim.Key(sim.now + 3'600'000'000);
   sim.Reset();
   sim.RunFor(10'000, 1);
+  EXPECT_TRUE(sim.asleep);
+  EXPECT_LE(sim.polls, Pacer::kIdlePolls + Pacer::kPollsPerClockRead);
+  EXPECT_EQ(sim.sleeps, 1);
+}
+
+TEST(Pacer, InputNotYetReadKeepsTheLoopAwakeUntilItIsRead) {
+  // A key comes while the loop is busy with something that reads no key; it waits, unread,
+  // and the loop does not sleep for input over it: it keeps to the schedule.
+  PollSim sim;
+  sim.pacer.inputUnread = true;
+  sim.RunFor(2'000'000, 1);
   EXPECT_FALSE(sim.asleep);
-  EXPECT_LE(sim.polls, (10'000 + Pacer::kAheadUs) / Pacer::kPollUs + 2 * Pacer::kPollsPerClockRead);
+  EXPECT_NEAR(sim.polls, 4'000, Pacer::kAheadUs / Pacer::kPollUs + 2 * Pacer::kPollsPerClockRead);
+  // Read: the game sleeps for input again after a few quiet polls.
+  sim.pacer.inputUnread = false;
+  sim.pacer.NoteChange();
+  sim.Reset();
+  sim.RunFor(2'000'000, 1);
+  EXPECT_TRUE(sim.asleep);
+  EXPECT_LE(sim.polls, Pacer::kIdlePolls + Pacer::kPollsPerClockRead);
 }
 
 // Intervals between the recorded changes, from the index first on.
@@ -385,15 +408,17 @@ TEST(Pacer, LoopsThatChangeOnACountOfPassesKeepTheirTimingAndSleepBetween) {
   const Case cases[] = {
       // The text cursor: 1000 passes lit, 1000 dark; a wake-up a phase.
       {"cursor blink", 1000, 2'000'000, 10'000'000, 21},
-      // Counts longer than the quiet spell, up to the longest: the quiet polls
-      // run on to the first change, the later ones come on time (foreseen, a
-      // sleep between two), and nothing starves.
+      // Longer counts: the loop draws on every pass, so the first counts run on the
+      // schedule; the later ones come on time (foreseen, a sleep between two), and nothing
+      // starves however long the count.
       {"a change every 6000 passes", 6000, 20'000'000, 30'000'000, 11},
       {"a change every 19000 passes", 19000, 40'000'000, 60'000'000, 7},
+      {"a change every 50000 passes", 50000, 80'000'000, 150'000'000, 7},
   };
   for (const Case& c : cases) {
     PollSim sim;
     sim.changeEvery = c.passes;
+    sim.drawEveryPass = true;
     sim.RunFor(c.settleUs, 1);
     sim.Reset();
     sim.RunFor(c.wallUs, 1);
@@ -433,7 +458,8 @@ TEST(Pacer, AKeyEndsASleepForInputAtOnceAndForgivesTheTimeSlept) {
   sim.inputAt = key;
   sim.asleep = false;
   while (sim.inputAt != PollSim::kNever) sim.Poll(1);
-  EXPECT_EQ(sim.now, key);  // awake when the key came
+  EXPECT_EQ(sim.now, key);   // awake when the key came
+  sim.drawEveryPass = true;  // the game answers it with work on every pass
   // No burst of the passes the sleep would have owed: the loop goes on at
   // the schedule's pace, within the usual lead.
   sim.Reset();
@@ -443,6 +469,7 @@ TEST(Pacer, AKeyEndsASleepForInputAtOnceAndForgivesTheTimeSlept) {
 
 TEST(Pacer, ABusyPhaseIsFollowedByNoMoreThanTheDebtInFastPolls) {
   PollSim sim;
+  sim.drawEveryPass = true;  // at work, not waiting for input
   sim.RunFor(100'000, 1);
   sim.now += 2'000'000;  // the game drew or thought for two seconds between two polls
   sim.Reset();
@@ -455,6 +482,7 @@ TEST(Pacer, ABusyPhaseIsFollowedByNoMoreThanTheDebtInFastPolls) {
 
 TEST(Pacer, ASlowLoopNeverSleepsButStillTakesInEvents) {
   PollSim sim;
+  sim.drawEveryPass = true;     // at work, not waiting for input
   sim.RunFor(1'000'000, 3000);  // each pass takes 3 ms: behind the schedule all the time
   EXPECT_EQ(sim.sleeps, 0);
   EXPECT_LE(sim.longestWithoutBoundary,
@@ -463,6 +491,7 @@ TEST(Pacer, ASlowLoopNeverSleepsButStillTakesInEvents) {
 
 TEST(Pacer, RestartForgivesTheTimeOfADelay) {
   PollSim sim;
+  sim.drawEveryPass = true;  // at work, not waiting for input
   sim.RunFor(100'000, 1);
   sim.now += 200'000;  // a Delay of 200 ms
   sim.pacer.Restart(sim.now);

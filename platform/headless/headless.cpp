@@ -17,6 +17,7 @@
 #include "platform/game_record.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/script.h"
+#include "platform/pacer.h"
 #include "platform/platform.h"
 
 namespace {
@@ -182,6 +183,73 @@ const RunFile* SameAs(const std::string& path, const std::vector<RunFile>& files
   return nullptr;
 }
 
+// The pacer of the window and the page, run beside the virtual clock on a wall clock of its
+// own, on which a poll takes kPassUs and only sleeps and Delays take longer. It counts the
+// polls the window would run and its wake-ups, and it finds out a loop of the game that
+// would hang there: one that changes something after the pacer has put it to sleep until
+// input, with no input come since.
+struct PacerShadow {
+  static constexpr int64_t kPassUs = 1;
+
+  Pacer pacer;
+  int64_t wallUs = 0;
+  bool asleep = false;       // in a sleep that only input ends
+  uint64_t asleepSince = 0;  // the virtual time it started at
+  uint64_t polls = 0;        // polls the window would run
+  uint64_t wakeups = 0;      // sleeps, each ended by a wake-up
+
+  PacerShadow() { pacer.watchChanges = true; }
+
+  // One poll: what the game did since the last one, and whether input waits to be read.
+  // False when the game did something while the window would wait for input.
+  bool Poll(bool changed, bool worked, bool inputUnread, uint64_t now) {
+    if (asleep) return !changed && !worked;
+    wallUs += kPassUs;
+    ++polls;
+    if (changed) {
+      pacer.NoteChange();
+    } else if (worked) {
+      pacer.NoteWork();
+    }
+    if (!pacer.Count()) return true;
+    pacer.inputUnread = inputUnread;
+    const Pacer::Step step = pacer.Advance(wallUs);
+    if (step.sleepUs == 0) return true;
+    ++wakeups;
+    if (step.sleepUs == Pacer::kForeverUs) {
+      asleep = true;
+      asleepSince = now;
+    } else {
+      wallUs += step.sleepUs;
+    }
+    return true;
+  }
+
+  // Input arrived at virtual time now: a key or a button (keyOrButton), or the pointer moved
+  // (which gives the game a waiting pass's time to look at it, as the window does).
+  void Input(bool keyOrButton, uint64_t now) {
+    if (asleep) {
+      asleep = false;
+      wallUs += static_cast<int64_t>(now - asleepSince);
+      if (keyOrButton) pacer.InputEndedSleep(wallUs);
+    }
+    if (!keyOrButton) pacer.NoteWork();
+  }
+
+  // A Delay of us: false when the window would have been waiting for input.
+  bool Delay(int64_t us) {
+    if (asleep) return false;
+    wallUs += us;
+    pacer.Restart(wallUs);
+    pacer.NoteWork();
+    return true;
+  }
+};
+
+// What the game asked right after a poll; the sequence of them tells the length of the pass
+// of a loop that only waits.
+enum PollKind : uint8_t { kUnknownKind, kKeyKind, kButton0Kind, kButton1Kind, kXKind, kYKind };
+
 struct Headless final : Backend {
   HeadlessOptions options;
   ScriptSource source;
@@ -213,20 +281,81 @@ struct Headless final : Backend {
   bool toneOn = false;
   uint64_t toneStart = 0;
   unsigned toneFrequency = 0;
+  // The kinds of the latest kKindsKept polls, by the poll's number modulo kKindsKept.
+  static constexpr int kKindsKept = 512;
+  // The longest pass of a waiting loop that a jump over a long wait recognizes.
+  static constexpr int kLongestPass = 64;
+  uint8_t kinds[kKindsKept] = {};
+  uint64_t pollNumber = 0;
+  PacerShadow shadow;
+  bool buttonUnread[2] = {false, false};  // a button changed and the game has not asked yet
+  bool shadowChange = false;  // since the last poll: a tone started, a key or a button was read
+  bool delayed = false;       // a Delay ran since the last poll
 
   bool OpenScreen(std::string&) override { return true; }
 
   void Poll() override {
     now += kPollMicros;
+    kinds[pollNumber++ % kKindsKept] = kUnknownKind;
     if (stepping) return;
-    if (gPlatform.pixelsChanged || tookInput) {
+    const bool pixels = gPlatform.pixelsChanged;
+    const bool changed = pixels || tookInput;
+    if (changed) {
       quiet = 0;
       gPlatform.pixelsChanged = false;
       tookInput = false;
     } else {
       ++quiet;
     }
+    const bool unread = !keys.empty() || buttonUnread[0] || buttonUnread[1];
+    if (!shadow.Poll(pixels || shadowChange, gPlatform.drawn || delayed, unread, now)) {
+      MissedWake();
+    }
+    gPlatform.drawn = false;
+    shadowChange = false;
+    delayed = false;
     Step();
+  }
+
+  // The query that follows a poll names it.
+  void NoteKind(PollKind kind) {
+    uint8_t& k = kinds[(pollNumber + kKindsKept - 1) % kKindsKept];
+    if (k == kUnknownKind) k = kind;
+  }
+
+  // The number of polls a pass of the waiting loop takes: the shortest period of the kinds
+  // of the latest polls before the current one (which has not been asked yet), 0 when they
+  // have none up to kLongestPass.
+  int PassPolls() const {
+    if (pollNumber < kKindsKept) return 0;
+    for (int p = 1; p <= kLongestPass; ++p) {
+      bool periodic = true;
+      for (int i = p; i < kKindsKept - 1 && periodic; ++i) {
+        periodic = kinds[(pollNumber + i) % kKindsKept] == kinds[(pollNumber + i - p) % kKindsKept];
+      }
+      if (periodic) return p;
+    }
+    return 0;
+  }
+
+  // The game waits for input and nothing can happen before the deadline: the clock moves on
+  // by whole passes of the loop, as far as they fit before the deadline, so that the poll
+  // that reaches it is the same poll of the pass as if every one had run.
+  void SkipPassesTo(uint64_t until) {
+    const int pass = PassPolls();
+    if (pass == 0) return;
+    const uint64_t polls = (until - now + kPollMicros - 1) / kPollMicros;
+    now += polls / static_cast<uint64_t>(pass) * static_cast<uint64_t>(pass) * kPollMicros;
+  }
+
+  // The window's pacer put the game to sleep until input, and the game went on changing
+  // things: there it would have hung.
+  [[noreturn]] void MissedWake() {
+    std::fprintf(stderr,
+                 "gomoku20: the game went on %.1f ms after the window would have slept until "
+                 "input: a loop that counts its passes has to draw on every pass\n",
+                 static_cast<double>(now - shadow.asleepSince) / 1000.0);
+    Exit(kMissedWakeExit);
   }
 
   // The program has reacted to input it took at takenAt: it polled kQuietPolls
@@ -250,7 +379,7 @@ struct Headless final : Backend {
       case kTime:
         // A program that has polled kIdlePolls times without a change waits for input, and
         // nothing can happen before the wait is over: the rest of it passes at once.
-        if (quiet >= kIdlePolls && now < deadline) now = deadline;
+        if (quiet >= kIdlePolls && now < deadline && !options.pollThrough) SkipPassesTo(deadline);
         return now >= deadline;
       case kButtonSeen:
         if (!seen && now >= deadline) MarkSeen();
@@ -260,6 +389,8 @@ struct Headless final : Backend {
         if (seen) {
           // The press was seen: release, and wait for the release to be seen.
           buttons[0] = false;
+          buttonUnread[0] = true;
+          shadow.Input(true, now);
           waiting = kButtonSeen;
           waitButton = 0;
           seen = false;
@@ -349,21 +480,23 @@ struct Headless final : Backend {
         x = c.x;
         y = c.y;
         if (gPlatform.pointerVisible) gPlatform.dirty = true;
+        shadow.Input(false, now);
         break;
       case ScriptCommand::kDown:
       case ScriptCommand::kUp:
-        buttons[0] = c.kind == ScriptCommand::kDown;
+        SetButton(0, c.kind == ScriptCommand::kDown);
         WaitForButton(0);
         break;
       case ScriptCommand::kRightDown:
       case ScriptCommand::kRightUp:
-        buttons[1] = c.kind == ScriptCommand::kRightDown;
+        SetButton(1, c.kind == ScriptCommand::kRightDown);
         WaitForButton(1);
         break;
       case ScriptCommand::kClick:
         x = c.x;
         y = c.y;
-        buttons[0] = true;
+        shadow.Input(false, now);
+        SetButton(0, true);
         WaitForButton(0);
         waiting = kClickPressSeen;
         break;
@@ -371,6 +504,7 @@ struct Headless final : Backend {
         keys.insert(keys.end(), c.keys.begin(), c.keys.end());
         keysAt = now;
         waiting = kKeysTaken;
+        if (!c.keys.empty()) shadow.Input(true, now);
         break;
       case ScriptCommand::kWait:
         waiting = kTime;
@@ -382,6 +516,14 @@ struct Headless final : Backend {
         quiet = kQuietPolls;  // nothing to react to
         break;
     }
+  }
+
+  void SetButton(int button, bool down) {
+    if (buttons[button] != down) {
+      buttonUnread[button] = true;
+      shadow.Input(true, now);
+    }
+    buttons[button] = down;
   }
 
   void TakeShot(const std::string& file, bool withPointer) {
@@ -405,23 +547,38 @@ struct Headless final : Backend {
     }
   }
 
-  bool KeyAvailable() override { return !keys.empty(); }
+  bool KeyAvailable() override {
+    NoteKind(kKeyKind);
+    return !keys.empty();
+  }
 
   uint8_t TakeKey() override {
     const uint8_t k = keys.front();
     keys.pop_front();
     tookInput = true;
+    shadowChange = true;
     keysAt = now;
     if (keys.empty()) takenAt = now;
     return k;
   }
 
   bool PointerPresent() override { return !options.noMouse; }
-  int PointerX() override { return options.noMouse ? 0 : x; }
-  int PointerY() override { return options.noMouse ? 0 : y; }
+  int PointerX() override {
+    NoteKind(kXKind);
+    return options.noMouse ? 0 : x;
+  }
+  int PointerY() override {
+    NoteKind(kYKind);
+    return options.noMouse ? 0 : y;
+  }
 
   bool ButtonDown(int button) override {
+    NoteKind(button == 0 ? kButton0Kind : kButton1Kind);
     if (options.noMouse || button < 0 || button > 1) return false;
+    if (buttonUnread[button]) {
+      buttonUnread[button] = false;
+      shadowChange = true;
+    }
     if ((waiting == kButtonSeen || waiting == kClickPressSeen) && button == waitButton && !seen) {
       MarkSeen();
       tookInput = true;
@@ -430,6 +587,7 @@ struct Headless final : Backend {
   }
 
   void StartTone(unsigned frequency) override {
+    shadowChange = true;
     if (toneOn) StopTone();
     toneOn = true;
     toneStart = now;
@@ -449,7 +607,11 @@ struct Headless final : Backend {
     record.Apply(event, now / 1000);
   }
 
-  void Delay(unsigned milliseconds) override { now += static_cast<uint64_t>(milliseconds) * 1000; }
+  void Delay(unsigned milliseconds) override {
+    if (!shadow.Delay(static_cast<int64_t>(milliseconds) * 1000)) MissedWake();
+    delayed = true;
+    now += static_cast<uint64_t>(milliseconds) * 1000;
+  }
 
   void Finish(int exitCode, bool scriptEnded) {
     if (toneOn) StopTone();
@@ -482,6 +644,8 @@ struct Headless final : Backend {
     std::exit(writeFailed ? 2 : exitCode);
   }
 };
+
+Headless* gHeadless = nullptr;
 
 }  // namespace
 
@@ -547,7 +711,13 @@ Backend* MakeHeadlessBackend(const HeadlessOptions& options) {
     }
   }
   gPlatform.headlessClock = &instance->now;
+  gHeadless = instance.get();
   return instance.get();
+}
+
+HeadlessPacerCounts HeadlessPacer() {
+  if (gHeadless == nullptr) return {};
+  return {gHeadless->shadow.polls, gHeadless->shadow.wakeups};
 }
 
 uint64_t HeadlessTimeMicros() {

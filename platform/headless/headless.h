@@ -61,9 +61,24 @@ struct HeadlessOptions {
   std::string eventsPath;    // the announcements, one line each (see EventLine); empty: none
   std::string recordPath;    // the game record (see GameRecordFile); empty: none
   bool noMouse = false;
+  // Every poll of a long wait runs, also once the program waits for input (the tests compare
+  // the two ways).
+  bool pollThrough = false;
   HeadlessHooks hooks;
 };
 
+// The exit code of a run in which the game went on changing things after the window's pacer
+// would have put it to sleep until input (see PacerShadow in headless.cpp).
+inline constexpr int kMissedWakeExit = 70;
+
 Backend* MakeHeadlessBackend(const HeadlessOptions& options);
+
+// What the window's pacer would have done over the run so far, on the polls of the virtual
+// clock: the polls it would have run (none while it sleeps until input) and its wake-ups.
+struct HeadlessPacerCounts {
+  uint64_t polls = 0;
+  uint64_t wakeups = 0;
+};
+HeadlessPacerCounts HeadlessPacer();
 // Virtual time of the headless backend in microseconds.
 uint64_t HeadlessTimeMicros();

@@ -41,6 +41,8 @@ void OnShot(const std::string& name, bool /*withPointer*/) {
   WriteValue<int32_t>(gMouse.hiddenSteps);
   WriteValue<uint8_t>(gMouse.present ? 1 : 0);
   WriteValue<uint64_t>(HeadlessTimeMicros());
+  WriteValue<uint64_t>(HeadlessPacer().polls);
+  WriteValue<uint64_t>(HeadlessPacer().wakeups);
 }
 
 void OnEnd(int exitCode, bool scriptEnded) {
@@ -80,7 +82,7 @@ Snapshot PlayResult::shot(std::string_view name) const {
     if (s.name == name) return s;
   }
   ADD_FAILURE() << "no snapshot named " << name;
-  return Snapshot{"", std::vector<uint8_t>(640 * 480), GameState{}, 0, 0, false, 0};
+  return Snapshot{"", std::vector<uint8_t>(640 * 480), GameState{}, 0, 0, false, 0, 0, 0};
 }
 
 PlayResult Play(std::string_view script, PlayOptions options) {
@@ -103,6 +105,7 @@ PlayResult Play(std::string_view script, PlayOptions options) {
     h.scriptName = "test script";
     h.soundLogPath = soundPath;
     h.noMouse = options.noMouse;
+    h.pollThrough = options.pollThrough;
     h.hooks.shot = OnShot;
     h.hooks.end = OnEnd;
     Backend* backend = MakeHeadlessBackend(h);
@@ -132,6 +135,8 @@ PlayResult Play(std::string_view script, PlayOptions options) {
       s.hiddenSteps = r.Value<int32_t>();
       s.mousePresent = r.Value<uint8_t>() != 0;
       s.timeMicros = r.Value<uint64_t>();
+      s.pacerPolls = r.Value<uint64_t>();
+      s.pacerWakeups = r.Value<uint64_t>();
       if (r.ok) result.shots.push_back(std::move(s));
     } else if (kind == 2) {
       result.exitCode = r.Value<int32_t>();

@@ -19,6 +19,9 @@ struct Snapshot {
   int hiddenSteps = 0;
   bool mousePresent = false;
   uint64_t timeMicros = 0;
+  // What the window's pacer would have done up to this moment (HeadlessPacer).
+  uint64_t pacerPolls = 0;
+  uint64_t pacerWakeups = 0;
 
   uint8_t pixel(int x, int y) const { return frame[static_cast<std::size_t>(y) * 640 + x]; }
 };
@@ -37,6 +40,7 @@ struct PlayResult {
 
 struct PlayOptions {
   bool noMouse = false;
+  bool pollThrough = false;  // every poll of a long wait runs (HeadlessOptions::pollThrough)
   // Runs in the child between the start-up and the main loop, to set up a position.
   void (*afterStartUp)() = nullptr;
 };
