@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,20 @@ constexpr int kMaxPixels = 16384;
 // The pixel layout of the rows the window backend composes and of SDL's surfaces, in the
 // host's byte order.
 constexpr int kHostByteOrder = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+
+// The values of an 8-bit channel in a contiguous mask of 8 to 16 bits, the low bits repeating
+// the high ones (so that 0xff fills the mask); false when the mask is not such a one.
+bool ChannelTable(unsigned long mask, uint32_t (&table)[256]) {
+  if (mask == 0 || mask > 0xffffffffUL) return false;
+  const int shift = std::countr_zero(mask);
+  const int bits = std::popcount(mask);
+  if (bits < 8 || bits > 16 || (mask >> shift) != (1UL << bits) - 1) return false;
+  for (uint32_t c = 0; c < 256; ++c) {
+    const uint32_t wide = (c << (bits - 8)) | (c >> (16 - bits));
+    table[c] = wide << shift;
+  }
+  return true;
+}
 
 // What the error handlers know: the game's window, and whether a survived error was told.
 struct XWatch {
@@ -95,6 +111,11 @@ struct X11Put::State {
   int depth = 0;
   GC gc = nullptr;
   bool takesRows = false;
+  // For a visual whose pixels are not XRGB (a 30-bit one): each 8-bit channel's value placed
+  // in the visual's mask, red, green and blue, and the rows converted to it.
+  bool convert = false;
+  uint32_t channel[3][256] = {};
+  std::vector<uint32_t> converted;
   XImage* image = nullptr;  // describes pixels it does not own (a surface's, or rows)
   const void* pixels = nullptr;
   int w = 0, h = 0, pitch = 0;
@@ -150,13 +171,18 @@ bool X11Put::Bind(SDL_Window* window) {
   // SDL's surface for it holds its pixels in the same layout, so the window gets the same
   // pixel values either way.
   const bool trueColour = v->c_class == TrueColor || v->c_class == DirectColor;
-  if (attributes.depth == 24 && trueColour && v->red_mask == 0xff0000 &&
-      v->green_mask == 0x00ff00 && v->blue_mask == 0x0000ff) {
-    // The bits a pixel takes at depth 24 are the server's choice; an image made for one row
-    // tells them.
+  const bool xrgb = attributes.depth == 24 && v->red_mask == 0xff0000 &&
+                    v->green_mask == 0x00ff00 && v->blue_mask == 0x0000ff;
+  const bool convertible = attributes.depth >= 24 && attributes.depth <= 32 &&
+                           ChannelTable(v->red_mask, state->channel[0]) &&
+                           ChannelTable(v->green_mask, state->channel[1]) &&
+                           ChannelTable(v->blue_mask, state->channel[2]);
+  if (trueColour && (xrgb || convertible)) {
+    // The bits a pixel takes are the server's choice; an image made for one row tells them.
     static const uint32_t probe = 0;
     if (XImage* image = state->ImageFor(&probe, 1, 1, 4); image != nullptr) {
       state->takesRows = image->bits_per_pixel == 32;
+      state->convert = !xrgb;
       state->DropImage();
     }
   }
@@ -174,6 +200,14 @@ bool X11Put::WindowSize(int& w, int& h) const {
   if (!XGetWindowAttributes(state_->display, state_->window, &attributes)) return false;
   w = attributes.width;
   h = attributes.height;
+  return true;
+}
+
+bool X11Put::MoveResize(const SDL_Rect& rect) {
+  if (!state_ || rect.w <= 0 || rect.h <= 0) return false;
+  XMoveResizeWindow(state_->display, state_->window, rect.x, rect.y, static_cast<unsigned>(rect.w),
+                    static_cast<unsigned>(rect.h));
+  XFlush(state_->display);
   return true;
 }
 
@@ -210,6 +244,16 @@ bool X11Put::Put(SDL_Surface* surface, const SDL_Rect& rect) {
 void X11Put::PutRows(const uint32_t* pixels, int x, int y, int w, int h) {
   State* s = state_.get();
   if (s == nullptr || !s->takesRows || w <= 0 || h <= 0) return;
+  if (s->convert) {
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (s->converted.size() < count) s->converted.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t p = pixels[i];
+      s->converted[i] = s->channel[0][(p >> 16) & 0xff] | s->channel[1][(p >> 8) & 0xff] |
+                        s->channel[2][p & 0xff];
+    }
+    pixels = s->converted.data();
+  }
   // The image spans the whole buffer as it was last given; a strip of fewer rows is a part of
   // it, so that the image is made again only when the buffer changes.
   XImage* image = s->image != nullptr && s->pixels == pixels && s->w == w && s->h >= h

@@ -34,14 +34,18 @@ class X11Put {
 
   // Takes the window when its video driver is X11; false otherwise (then nothing is put).
   bool Bind(SDL_Window* window);
-  // True when the window's visual takes 32-bit XRGB pixels (a 24-bit true- or direct-colour
-  // visual at 32 bits a pixel, red in the third byte): rows composed in that layout are then
-  // sent as they are, and the window needs no surface.
+  // True when the window's visual takes the composed rows: a true- or direct-colour visual of
+  // 32 bits a pixel with at least 8 bits a channel (depth 24 or 30). Rows of 32-bit XRGB
+  // pixels are sent as they are to a 24-bit visual with red in the third byte, and to any
+  // other such visual converted a pixel at a time; the window then needs no surface.
   bool TakesRows() const;
   // The window's size as the X server has it, which is what is drawn into (SDL's own idea of
   // it can differ, without a window manager after a fullscreen request nobody carried out).
   // False when it is not bound or the server does not answer.
   bool WindowSize(int& w, int& h) const;
+  // Moves the window to `rect` and gives it that size, as a request of its own (a window
+  // manager may redirect it). False when it is not bound.
+  bool MoveResize(const SDL_Rect& rect);
   // The window visual's depth, and whether its colours come from a palette (a pseudo-colour,
   // static-colour or grey visual). False when it is not bound.
   bool VisualOf(int& depth, bool& palette) const;
