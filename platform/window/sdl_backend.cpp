@@ -140,6 +140,9 @@ class WindowBackend final : public BackendCore {
       Shutdown();
       return false;
     }
+    windowedW_ = size.w;
+    windowedH_ = size.h;
+    if (options_.fullscreen) CoverScreenIfNobodyDid();
     SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -160,7 +163,8 @@ class WindowBackend final : public BackendCore {
   // How the picture reaches the window, the first way that works: sent in strips of image
   // requests on X11 when the window's visual takes the composed rows as they are; else
   // written into the window's surface; else drawn by SDL's renderer (its software renderer
-  // first: scaling a 640 x 480 picture needs no GPU, and the others load a whole GL stack).
+  // first, which needs nothing more; then the others, which load a whole GL stack but can
+  // serve a window whose surface SDL cannot make).
   // SDL_RENDER_DRIVER, when set, chooses the renderer, and only it is tried. False, and why,
   // when none works.
   bool ChoosePresentation(std::string_view driverName, std::string& error) {
@@ -389,14 +393,38 @@ class WindowBackend final : public BackendCore {
 
   void ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    if (!full) {
+      SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+      SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    }
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // Without a window manager the video library can keep the fullscreen size as the window's
-    // after leaving it, while the window itself is back at its old size; the size is then set
-    // again, so that the picture is laid out for the window as it is.
-    if (full && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    if (!full) {
+      CoverScreenIfNobodyDid();
+    } else {
+      // Without a window manager the video library can keep the fullscreen size as the
+      // window's after leaving it; the size is then set again, so that the picture is laid out
+      // for the window as it is, and a window the game spread over the screen itself goes back
+      // where it was.
+      if (windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+      if (coveredScreen_) SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+      coveredScreen_ = false;
+    }
     UpdateViewport();
     ShowWholeNextTime();
+  }
+
+  // Without a window manager nobody carries out a fullscreen request (nor with one that
+  // ignores it): the video library takes the screen's size for the window, which keeps its
+  // own. On X11 the window is then moved over the whole screen by a request of the game's.
+  void CoverScreenIfNobodyDid() {
+    SDL_Rect screen;
+    int w = 0;
+    int h = 0;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0 ||
+        !quickPut_.WindowSize(w, h) || (w == screen.w && h == screen.h)) {
+      return;
+    }
+    coveredScreen_ = quickPut_.MoveResize(screen);
   }
 
   void UpdateViewport() {
@@ -676,6 +704,9 @@ class WindowBackend final : public BackendCore {
   int windowY_ = 0;
   int windowedW_ = 0;  // the window's size before it went fullscreen
   int windowedH_ = 0;
+  int windowedX_ = SDL_WINDOWPOS_CENTERED;  // ... and its place
+  int windowedY_ = SDL_WINDOWPOS_CENTERED;
+  bool coveredScreen_ = false;  // the game itself spread the window over the screen
   bool swallowText_ = false;
   SdlSpeaker speaker_;
   X11Put quickPut_;

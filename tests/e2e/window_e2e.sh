@@ -6,8 +6,8 @@
 # The main run plays on a 24-bit server (the picture in strips of image requests), with no
 # window manager. Beside it, each on a server of its own and side by side, the picture is
 # compared with the headless twin's at a whole factor and between whole factors: on a 16-bit
-# server (the window's surface), a 30-bit one (a renderer, as the surface cannot be made) and
-# with SDL_RENDER_DRIVER=software; and the game plays on while a window manager (twm) that
+# server (the window's surface), a 30-bit one (the strips, converted to its 10-bit channels)
+# and with SDL_RENDER_DRIVER=software; and the game plays on while a window manager (twm) that
 # framed its window exits.
 #
 #   tests/e2e/window_e2e.sh path/to/gomoku20 path/to/gomoku20-probe
@@ -116,6 +116,15 @@ read_viewport() {
 to_window() {
   WX=$((VX + (2 * $1 + 1) * VW / 1280))
   WY=$((VY + (2 * $2 + 1) * VH / 960))
+}
+
+# Waits until the window has the size W H (WHAT says when, for the failure).
+wait_size() {
+  local deadline=$((SECONDS + TIMEOUT_S))
+  while read_viewport && [[ $WIN_W != "$1" || $WIN_H != "$2" ]]; do
+    ((SECONDS < deadline)) || fail "$3: the window is ${WIN_W}x$WIN_H, not $1x$2"
+    sleep 0.05
+  done
 }
 
 # Resizes the window and waits until it has the size.
@@ -401,6 +410,11 @@ variant() {
     start_game "$first"
     take_name
     compare_sizes "$name"
+    if [[ $name == *strips ]]; then
+      ! grep -qE 'SYSV|/dev/shm|libGL' "/proc/$GAME_PID/maps" ||
+        fail "$name: the game maps shared memory or GL: $(grep -E 'SYSV|/dev/shm|libGL' "/proc/$GAME_PID/maps" | head -n3)"
+      pass "$name: no shared-memory picture of the window, no GL"
+    fi
     end_game "$name"
     PASSED=1
   ) >"$WORK/$name.log" 2>&1 &
@@ -449,7 +463,7 @@ window_manager_exits() {
 # --- The run ---------------------------------------------------------------------
 
 variant depth16-surface 1600x1200x16 8 -
-variant depth30 1920x1080x30 4 1280x960
+variant depth30-strips 1920x1080x30 0 1280x960
 variant renderer 1600x1200x24 0 - SDL_RENDER_DRIVER=software
 window_manager_exits
 
@@ -545,18 +559,18 @@ pass "200 fullscreen toggles: the window is $before again"
 pass "no shared-memory picture of the window"
 play 7 11 normal
 
-# With no window manager nobody carries out a fullscreen request: the window keeps its size
-# (SDL takes the screen's for it), and the picture and the clicks follow the window as it is.
+# With no window manager nobody carries out a fullscreen request: the game spreads the window
+# over the screen itself, and the picture and the clicks follow the window as it is. Leaving
+# fullscreen gives the window its old size back.
 xdotool key F11
-sleep 0.5
-read_viewport
+wait_size 1600 1200 "after F11 with no window manager"
 point_at 630 470
 click_cell 16 3
 LAST_C=16 LAST_R=3
-expect_scaled "after F11 with no window manager (${WIN_W}x$WIN_H) a click on 16,3 places the X, the O at $TC,$TR"
+expect_scaled "after F11 with no window manager the window covers the screen, a click on 16,3 places the X, the O at $TC,$TR"
 xdotool key F11
-sleep 0.5
-resize_window 1400 1000
+wait_size 1400 1000 "after F11 again"
+pass "after F11 again the window is 1400x1000 as before"
 
 # Esc asks "KONIEC"; ANO ends the program with exit code 0.
 xdotool key Escape
