@@ -2,7 +2,7 @@
 // The help panel: what the game is, its rules, its controls and the meaning of every text it
 // shows, from the glossary (glossary.js) in the page's language. It is made when first shown
 // (and again for another language); while it is open no key reaches the game (keys.js).
-import { fitHelp } from './layout.js';
+import { placeHelp } from './layout.js';
 
 function element(doc, tag, text, attributes = {}) {
   const e = doc.createElement(tag);
@@ -39,7 +39,7 @@ export function fillHelpBody(doc, body, w, glossary) {
   for (const line of glossary.rules || []) rules.append(element(doc, 'li', line));
   body.append(rules);
   body.append(element(doc, 'h3', w.controls));
-  body.append(table(doc, [w.keys, w.what], glossary.controls || [], null));
+  body.append(table(doc, [w.keys, w.what], [...(glossary.controls || []), ...w.touchRows], null));
   body.append(element(doc, 'h3', w.texts));
   body.append(table(doc, [w.text, w.meaning], glossary.texts || [], 'code'));
 }
@@ -59,7 +59,7 @@ export function createHelp(doc, $, page) {
       if (isOpen() || page.ended()) return;
       focusBefore = doc.activeElement;
       if (filledFor !== page.lang()) fill();
-      fitHelp(doc, $('bar'));
+      placeHelp(doc.defaultView, $('helpPanel'), $('bar'));
       $('helpPanel').hidden = false;
       $('game').inert = true;
       $('helpButton').setAttribute('aria-expanded', 'true');
@@ -70,17 +70,19 @@ export function createHelp(doc, $, page) {
       $('helpPanel').hidden = true;
       $('game').inert = false;
       $('helpButton').setAttribute('aria-expanded', 'false');
-      const back = focusBefore && focusBefore !== doc.body ? focusBefore : $('screen');
+      // The keyboard goes back to the game: to the picture, or to the typing field where that
+      // had it (the virtual keyboard of a touch screen stays up).
+      const back = focusBefore === $('typing') ? focusBefore : $('screen');
       back.focus({ preventScroll: true });
     },
     // The language changed, or the glossary arrived: an open help is made again.
     refresh() {
       if (!isOpen()) return;
       fill();
-      fitHelp(doc, $('bar'));
+      placeHelp(doc.defaultView, $('helpPanel'), $('bar'));
     },
     resized() {
-      if (isOpen()) fitHelp(doc, $('bar'));
+      if (isOpen()) placeHelp(doc.defaultView, $('helpPanel'), $('bar'));
     },
   };
   $('helpButton').addEventListener('click', () => (isOpen() ? help.close() : help.open()));

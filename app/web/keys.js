@@ -44,7 +44,36 @@ export function installKeys(win, page) {
   }, true);
 }
 
+// The control a click on target uses: a button or a switch, or the switch of a label.
+export function controlOf(target) {
+  if (!target || typeof target.closest !== 'function') return null;
+  const c = target.closest('button, input, label');
+  return c && c.tagName === 'LABEL' ? c.control : c;
+}
+
+// Whether the keyboard goes back to the game after a control was used: when the mouse or a
+// finger used it (the browser shows no focus ring then) and the focus stayed on it or fell to
+// the page; never when the keyboard used it (Tab, then Enter or Space: it keeps the focus), nor
+// when the control sent the focus on (the Help button to the help, the Keyboard button to
+// the typing field).
+export function keysGoBack(control, active, body) {
+  if (!control || (active !== control && active !== body && active !== null)) return false;
+  return !control.matches(':focus-visible');
+}
+
 // A control used with the mouse gives the keyboard back to the game; one reached by Tab keeps it.
 export function giveKeysBack(control, screen) {
-  if (!control.matches(':focus-visible')) screen.focus({ preventScroll: true });
+  if (keysGoBack(control, control.ownerDocument.activeElement, control.ownerDocument.body)) {
+    screen.focus({ preventScroll: true });
+  }
+}
+
+// Every control in container gives the keyboard back to the game after the mouse or a finger
+// used it, so that no click leaves the keys in a control: a name typed after a click on the
+// language switch, the Enter of a message after a click on Sound reach the game.
+export function returnKeysFrom(container, screen) {
+  container.addEventListener('click', (e) => {
+    const control = controlOf(e.target);
+    if (control) giveKeysBack(control, screen);
+  });
 }

@@ -2,9 +2,22 @@
 // The page's layout around the picture (the picture's own place and scale are the game's:
 // FitPageCanvas in platform/viewport): the help over the game, the loupe beside the finger.
 
-// The help panel ends above the controls under the picture.
-export function fitHelp(doc, bar) {
-  doc.documentElement.style.setProperty('--bar-height', bar.offsetHeight + 'px');
+// Where the help stands on a page of width x height whose controls are in the box bar
+// ({left, top, width, height}): over the game, the controls left free (the Help button closes
+// it). Beside the picture (a phone on its side) the controls leave it the page's whole height;
+// above controls under the picture it ends at their top, unless that would leave it less than
+// half the page (a phone upright, its controls right under the picture): then it takes the
+// whole page, its Close button at its top.
+export function helpBox(width, height, bar) {
+  const beside = bar.left > 0 && bar.top <= 0 && bar.height >= height - 1;
+  if (beside) return { left: 0, top: 0, width: bar.left, height };
+  if (bar.top >= height / 2) return { left: 0, top: 0, width, height: bar.top };
+  return { left: 0, top: 0, width, height };
+}
+
+export function placeHelp(win, panel, bar) {
+  const box = helpBox(win.innerWidth, win.innerHeight, bar.getBoundingClientRect());
+  for (const side of ['left', 'top', 'width', 'height']) panel.style[side] = box[side] + 'px';
 }
 
 export const LOUPE_CSS = 150;  // the loupe's size on the page, in CSS pixels

@@ -3,7 +3,7 @@
 // between the two is written down in docs/web.md). It runs before the game's script, which
 // the page's head has been fetching meanwhile, and so sets everything up that the script reads.
 import { createHelp } from './help.js';
-import { giveKeysBack, installKeys } from './keys.js';
+import { giveKeysBack, installKeys, returnKeysFrom } from './keys.js';
 import { createLoupe } from './loupe.js';
 import { createNews, newsText, takeAnnouncement } from './news.js';
 import { keepOffline } from './offline.js';
@@ -83,6 +83,7 @@ export function startPage(win) {
   });
   // A click on the picture gives it the keyboard (its pointer events keep the focus where it was).
   $('screen').addEventListener('pointerdown', () => $('screen').focus({ preventScroll: true }));
+  returnKeysFrom($('bar'), $('screen'));
 
   // ---- The switches ----
   const sound = $('sound');

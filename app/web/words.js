@@ -9,7 +9,7 @@ export const words = {
     keyboard: 'Keyboard', fullscreen: 'Fullscreen', other: 'Slovensky', otherLang: 'sk',
     hintMouse: 'Five in a row against the computer: click a free cell for your X. Esc ends the game. ? or F1: help.',
     hintKeys: 'Five in a row against the computer: type the column, Enter, the row, Enter. Esc ends the game. ? or F1: help.',
-    hintTouch: 'Five in a row against the computer: tap a free cell for your X. Keyboard types your name.',
+    hintTouch: 'Five in a row against the computer: tap a free cell for your X. The Keyboard button brings up the keyboard to type your name.',
     canvas: 'gomoku20, the game: five in a row on a 20 by 20 board. Its texts are Slovak: ? or F1 opens the help with their meaning.',
     quote: ['“', '”'], about: 'About', rules: 'Rules', controls: 'Controls', texts: 'The texts of the game',
     keys: 'Keys', what: 'What they do', text: 'Text', meaning: 'Meaning',
@@ -20,6 +20,12 @@ export const words = {
     ended: 'The game has ended.', again: 'Play again',
     memory: 'The game ran out of memory (runtime error 203).',
     stopped: (code) => 'The game stopped (exit code ' + code + ').',
+    // The help's rows for a touch screen, after the glossary's controls.
+    touchRows: [
+      ['Tap a cell', 'Your X on that free cell. Everywhere else on the picture a tap works as a click.'],
+      ['Finger on the picture', 'The loupe above the finger shows the cells under it, magnified, the cell a lift plays outlined: slide to another cell, lift to play it.'],
+      ['Keyboard button', 'Brings up the keyboard to type your name or the computer\'s. While the game waits for a name, a tap on the picture does the same.'],
+    ],
   },
   sk: {
     help: 'Pomoc', close: 'Zavrieť', sound: 'Zvuk', nomouse: 'Hrať klávesnicou',
@@ -28,7 +34,7 @@ export const words = {
     keyboard: 'Klávesnica', fullscreen: 'Celá obrazovka', other: 'English', otherLang: 'en',
     hintMouse: 'Piškvorky proti počítaču: klikni na voľné pole pre svoje X. Esc ukončí hru. ? alebo F1: pomoc.',
     hintKeys: 'Piškvorky proti počítaču: napíš stĺpec, Enter, riadok, Enter. Esc ukončí hru. ? alebo F1: pomoc.',
-    hintTouch: 'Piškvorky proti počítaču: ťukni na voľné pole pre svoje X. Klávesnica napíše meno.',
+    hintTouch: 'Piškvorky proti počítaču: ťukni na voľné pole pre svoje X. Tlačidlo Klávesnica otvorí klávesnicu na písanie mena.',
     canvas: 'gomoku20, hra: piškvorky na ploche 20 krát 20. Texty hry sú bez diakritiky: ? alebo F1 otvorí pomoc s ich významom.',
     quote: ['„', '“'], about: 'O hre', rules: 'Pravidlá', controls: 'Ovládanie', texts: 'Texty hry',
     keys: 'Klávesy', what: 'Čo robia', text: 'Text', meaning: 'Význam',
@@ -39,6 +45,11 @@ export const words = {
     ended: 'Hra sa skončila.', again: 'Hrať znova',
     memory: 'Hre došla pamäť (chyba 203).',
     stopped: (code) => 'Hra sa zastavila (kód ' + code + ').',
+    touchRows: [
+      ['Ťuknutie na pole', 'Tvoje X na to voľné pole. Inde na obraze ťuknutie funguje ako kliknutie.'],
+      ['Prst na obraze', 'Lupa nad prstom ukazuje zväčšené polia pod ním a orámuje pole, na ktoré zahráš, keď prst zdvihneš: posuň ho na iné pole a zdvihni, zahráš tam.'],
+      ['Tlačidlo Klávesnica', 'Otvorí klávesnicu na písanie tvojho mena alebo mena počítača. Kým hra čaká na meno, to isté urobí ťuknutie na obraz.'],
+    ],
   },
 };
 

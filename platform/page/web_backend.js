@@ -92,9 +92,11 @@ mergeInto(LibraryManager.library, {
         g.audio.resume().catch(() => {});
       }
     };
+    // Fullscreen is the whole page: the picture, the line under it and the controls.
     g.toggleFullscreen = () => {
+      const whole = document.documentElement;
       if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-      else if (area.requestFullscreen) area.requestFullscreen().catch(() => {});
+      else if (whole.requestFullscreen) whole.requestFullscreen().catch(() => {});
     };
     // Which cell of the board a point of the canvas plays, by the game's own hit test: at is
     // [x, y, width, height], the point and the canvas's size in CSS pixels. The answer is the
@@ -163,8 +165,9 @@ mergeInto(LibraryManager.library, {
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     // A finger: nothing reaches the game while it is down (the page may show where it would
     // land: Module.gomokuPage.touch); its press and release are queued together where it lifts,
-    // so a tap lands where the player saw it land. A touch takes the game's pointer away until
-    // a mouse moves. When the game waits for typed text, a tap brings up the virtual keyboard.
+    // so a tap lands where the player saw it land, and a touch the browser cancels is nothing.
+    // A touch takes the game's pointer away until a mouse moves. When the game waits for typed
+    // text, a tap brings up the virtual keyboard and reaches the game as nothing.
     const finger = (kind, e) => {
       if (page().touch) page().touch(kind, e, where(e));
     };
@@ -218,8 +221,12 @@ mergeInto(LibraryManager.library, {
           g.finger = null;
           finger('up', e);
           if (e.type === 'pointercancel') return;
+          // While the game waits for typed text, a tap brings up the keyboard and is no click.
+          if (g.awaitingText !== null && typing) {
+            typing.focus({ preventScroll: true });
+            return;
+          }
           push({ type: 7, at: where(e) });
-          if (g.awaitingText !== null && typing) typing.focus({ preventScroll: true });
           return;
         }
         mouseButtons(e);

@@ -442,11 +442,11 @@ async function mouseGame(browser, origin) {
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: timeoutMs })
     .catch(() => null);
-  const full = await page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id);
-  if (full !== 'game') fail(`F11 made ${full} fullscreen, not the game's area`);
+  const full = await page.evaluate(() => document.fullscreenElement === document.documentElement);
+  if (!full) fail('F11 did not make the whole page fullscreen');
   await page.keyboard.press('F11');
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: timeoutMs });
-  pass('F11 toggles fullscreen of the game');
+  pass('F11 toggles fullscreen of the whole page');
   await page.click('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: timeoutMs });
   await page.keyboard.down('Alt');
@@ -738,6 +738,134 @@ async function touchGame(browser, origin) {
   return problems;
 }
 
+// No trap: after any control is used with the mouse, the keys go back to the game; closing the
+// help gives them to the picture. On a phone a tap while the game waits for text brings up the
+// keyboard and is no move, and a touch the browser cancels is nothing.
+async function noTrap(browser, origin) {
+  const problems = [];
+  const page = await openPage(browser, `${origin}/?mute&lang=en`, problems);
+  const fresh = async () => {
+    await page.goto(`${origin}/?mute&lang=en`);
+    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+                               { timeout: timeoutMs });
+  };
+  const named = twin(['type Ab', 'key Enter']);
+  const ways = [
+    ['opening the help and closing it by its Close button', async () => {
+      await page.click('#helpButton');
+      await page.click('#helpClose');
+    }],
+    ['opening the help by its button and closing it by Esc', async () => {
+      await page.click('#helpButton');
+      await page.keyboard.press('Escape');
+    }],
+    ['opening and closing the help by its button', async () => {
+      await page.click('#helpButton');
+      await page.click('#helpButton');
+    }],
+    ['switching the language', async () => page.click('#language')],
+    ['switching the language twice', async () => {
+      await page.click('#language');
+      await page.click('#language');
+    }],
+    ['a click on the Sound switch', async () => page.click('#sound')],
+    ['a click on the Whole pixels label', async () => page.click('#wholeText')],
+  ];
+  for (const [way, use] of ways) {
+    await fresh();
+    await use();
+    if (await helpShown(page)) fail(`after ${way} the help is open`);
+    await page.keyboard.type('Ab');
+    await page.keyboard.press('Enter');
+    await expectScreen(page, `a name typed after ${way} reaches the game`, named);
+  }
+
+  // The win message's Enter after a click on a control.
+  await fresh();
+  await page.keyboard.press('Enter');
+  const board = new Board();
+  for (const row of [1, 3, 5, 7, 9]) {
+    board.play(1, row);
+    await click(page, cellX(1), cellY(row));
+    await pointAt(page, ...OFF_BOARD);
+    if (row < 9) await expectNews(page, `the move on 1,${row}`, new RegExp(`^You 1,${row} · Computer `));
+  }
+  await expectNews(page, 'the computer\'s win and its message', /^The computer won, score 0:1 · Message /);
+  await page.click('#sound');
+  await page.click('#language');
+  await page.keyboard.press('Enter');
+  // The line is Slovak now.
+  await expectNews(page, 'after clicks on Sound and the language switch, Enter answers the win message',
+                   'Vyhral počítač, skóre 0:1');
+  // The switches clicked above are kept in the browser: the pages after this one start afresh.
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+
+  // A phone: a tap on the name box brings up the keyboard and is no move; a cancelled touch
+  // places nothing.
+  const phone = await browser.newPage();
+  await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  watch(phone, problems);
+  await phone.goto(`${origin}/?mute&lang=en`);
+  await phone.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+                              { timeout: timeoutMs });
+  await tap(phone, 257, 228);  // on the name box, over cell 4,10
+  await phone.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing',
+                              { timeout: timeoutMs }).catch(() => null);
+  if ((await focusedId(phone)) !== 'typing') fail('a tap on the name box does not bring up the keyboard');
+  for (const c of 'Ab') await phone.keyboard.sendCharacter(c);
+  await phone.keyboard.press('Enter');
+  await expectScreen(phone, 'a phone: a tap on the name box brings up the keyboard and plays no move',
+                     twin(['type Ab', 'key Enter'], [], false));
+  const cdp = await phone.createCDPSession();
+  const [px, py] = await toPage(phone, cellX(10), cellY(10));
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: px, y: py }] });
+  await sleep(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+  await sleep(300);
+  await expectScreen(phone, 'a phone: a touch the browser cancels places nothing',
+                     twin(['type Ab', 'key Enter'], [], false));
+  await phone.close();
+  return problems;
+}
+
+// Every layout readable on a phone: under a coarse pointer every control is at least 44 x 44
+// CSS pixels; the help takes the screen's height on a phone on its side, all of it reachable.
+async function expectTouchSizes(page, at) {
+  const small = await page.evaluate(() => [...document.querySelectorAll('#bar button, #bar label, #helpPanel button')]
+    .filter((e) => e.getClientRects().length > 0)
+    .map((e) => [e.id || e.textContent.trim(), e.getBoundingClientRect()])
+    .filter(([, b]) => b.width < 44 || b.height < 44)
+    .map(([id, b]) => `${id} ${Math.round(b.width)} x ${Math.round(b.height)}`));
+  if (small.length > 0) fail(`${at}: controls smaller than 44 x 44: ${small.join(', ')}`);
+  pass(`${at}: every control is at least 44 x 44 CSS pixels`);
+}
+
+async function expectHelpReadable(page, at) {
+  await page.tap('#helpButton');
+  const help = await page.evaluate(() => {
+    const p = document.getElementById('helpPanel');
+    const b = p.getBoundingClientRect();
+    p.scrollTop = p.scrollHeight;
+    const last = [...p.querySelectorAll('tr')].at(-1).getBoundingClientRect();
+    return { top: b.top, height: b.height, width: b.width, screen: [innerWidth, innerHeight],
+             lastShown: last.bottom <= b.bottom + 1 && last.top >= b.top, content: p.scrollHeight };
+  });
+  if (help.top !== 0 || help.height < help.screen[1] - 1 && help.height < help.screen[1] / 2 ||
+      help.width < help.screen[0] / 2 || !help.lastShown) {
+    fail(`${at}: the help is ${JSON.stringify(help)}`);
+  }
+  if (shotsDir) {
+    const file = path.join(shotsDir, `web-help-${at.match(/\d+x\d+/)[0]}.png`);
+    await page.screenshot({ path: file });
+    pass(`screenshot written to ${file}`);
+  }
+  await page.evaluate(() => { document.getElementById('helpPanel').scrollTop = 0; });
+  await page.tap('#helpClose');
+  pass(`${at}: the help is ${Math.round(help.width)} x ${Math.round(help.height)}, its ${help.content} px ` +
+       'of content reachable to the last row');
+}
+
 // Installable and playable offline, its settings kept: on an origin of its own (a server of
 // its own, cut off for the offline reload), in a profile that is not incognito.
 async function offline(browser) {
@@ -863,14 +991,35 @@ async function touchThroughLoupe(page, at, upright) {
 
   await page.tap('#fullscreen');
   await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: timeoutMs });
-  const full = await page.evaluate(() => {
-    const a = document.getElementById('game');
-    return [a.clientWidth, a.clientHeight, innerWidth, innerHeight];
-  });
-  if (full[0] !== full[2] || full[1] !== full[3]) fail(`${at}: fullscreen, the game's area is ${full[0]} x ${full[1]}`);
-  await expectFilled(page, `${at}, fullscreen`);
+  await expectWholePageFullscreen(page, at);
   await page.evaluate(() => document.exitFullscreen());
   await page.waitForFunction(() => document.fullscreenElement === null, { timeout: timeoutMs });
+}
+
+// Fullscreen is the whole page: the picture fills its area, and the line under it and every
+// control stay on the screen.
+async function expectWholePageFullscreen(page, at) {
+  const full = await page.evaluate(() => {
+    const inside = (id) => {
+      const b = document.getElementById(id).getBoundingClientRect();
+      return b.width > 0 && b.height > 0 && b.left >= 0 && b.top >= 0 && b.right <= innerWidth + 0.5 &&
+             b.bottom <= innerHeight + 0.5;
+    };
+    const shown = ['news', 'helpButton', 'fullscreen', 'language'].filter(inside);
+    return { whole: document.fullscreenElement === document.documentElement, shown,
+             news: document.getElementById('news').textContent };
+  });
+  if (!full.whole || full.shown.length !== 4) {
+    fail(`${at}: fullscreen is ${JSON.stringify(full)}`);
+  }
+  await expectFilled(page, `${at}, fullscreen`);
+  pass(`${at}: fullscreen takes the whole page: the picture, the line ("${full.news}") and the controls`);
+  const size = at.match(/\d+x\d+/)[0];
+  if (shotsDir && ['1366x768', '844x390'].includes(size)) {
+    const file = path.join(shotsDir, `web-fullscreen-${size}.png`);
+    await page.screenshot({ path: file });
+    pass(`screenshot written to ${file}`);
+  }
 }
 
 // The page at the sizes of a laptop, a desktop, a phone held both ways and a 4K screen.
@@ -927,7 +1076,17 @@ async function sizes(browser, origin) {
       await expectPixels(page, `${at}: a click on border cell ${c},${r} places the X, the O on ${tc},${tr}`,
                          [...xPixels(c, r), ...oPixels(tc, tr)]);
     }
-    if (size.touch) await touchThroughLoupe(page, at, size.width < size.height);
+    if (size.touch) {
+      await expectTouchSizes(page, at);
+      await expectHelpReadable(page, at);
+      await touchThroughLoupe(page, at, size.width < size.height);
+    } else {
+      await page.click('#fullscreen');
+      await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: timeoutMs });
+      await expectWholePageFullscreen(page, at);
+      await page.keyboard.press('F11');
+      await page.waitForFunction(() => document.fullscreenElement === null, { timeout: timeoutMs });
+    }
     if (shotsDir) {
       const file = path.join(shotsDir, `web-${size.name}.png`);
       await page.screenshot({ path: file });
@@ -946,7 +1105,7 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--mute-audio'],
 });
 try {
-  for (const run of [mouseGame, keyboardGame, touchGame, accessGame, slovakBrowser, sizes, offline]) {
+  for (const run of [mouseGame, keyboardGame, touchGame, accessGame, noTrap, slovakBrowser, sizes, offline]) {
     const problems = await run(browser, origin);
     if (problems.length > 0) fail(`${run.name}: ${problems.join('; ')}`);
     pass(`${run.name}: no console error, no failed request`);
