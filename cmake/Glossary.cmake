@@ -95,6 +95,18 @@ function(gomoku20_read_glossary file)
   set(GLOSSARY_TEXTS "${TEXTS}" PARENT_SCOPE)
 endfunction()
 
+# Writes TEXT to FILE as it is (no @VAR@ or ${VAR} in it is replaced), and only when FILE does not
+# hold it already, so that what depends on FILE is not rebuilt for nothing.
+function(gomoku20_write_verbatim file text)
+  if(EXISTS ${file})
+    file(READ ${file} old)
+    if(old STREQUAL text)
+      return()
+    endif()
+  endif()
+  file(WRITE ${file} "${text}")
+endfunction()
+
 # A quoted string literal of C++ or JavaScript.
 function(gomoku20_quoted out text)
   string(REPLACE "\\" "\\\\" text "${text}")
@@ -133,7 +145,7 @@ function(gomoku20_glossary_header out)
                     "    kGlossaryABOUT_${language}, kGlossaryRULES_${language},\n"
                     "    kGlossaryCONTROLS_${language}, kGlossaryTEXTS_${language}};\n\n")
   endforeach()
-  file(CONFIGURE OUTPUT ${out} CONTENT "${h}" @ONLY)
+  gomoku20_write_verbatim(${out} "${h}")
 endfunction()
 
 # The page's glossary.js: window.gomoku20Glossary = {en: {about, rules, controls, texts}, sk: ...},
@@ -166,7 +178,7 @@ function(gomoku20_glossary_js out)
     string(APPEND js "    ],\n  },\n")
   endforeach()
   string(APPEND js "};\n")
-  file(CONFIGURE OUTPUT ${out} CONTENT "${js}" @ONLY)
+  gomoku20_write_verbatim(${out} "${js}")
 endfunction()
 
 # Text for a manual page: backslashes and hyphens escaped, no line taken for a request.

@@ -68,6 +68,28 @@ TEST(Menu, RestartAnsweredAnoClearsTheScoreAndAsksTheName) {
   EXPECT_EQ(esc.game.playerName, "Hrac");
 }
 
+// After a game the player won: ANO asks the name over the old board (it is drawn afresh only
+// once the name is in), and the new board's score line is that of a fresh game, 0 : 0.
+TEST(Menu, RestartAnsweredAnoAfterThePlayersWinAsksTheNameFirstAndShowsNoScore) {
+  std::string win;
+  for (auto [c, r] : std::initializer_list<std::pair<int, int>>{
+           {10, 10}, {11, 11}, {9, 10}, {8, 10}, {10, 12}, {12, 10}, {9, 13}, {8, 14}})
+    win += ClickCell(c, r);
+  const PlayResult r =
+      Play("key Enter\n" + win + "key Enter\n" + ClickCell(4, 4) + "mouse 5 5\nscreen before\n" +
+           kClickRestart + "key a\nmouse 5 5\nscreen prompt\ntype Novy\nkey Enter\nscreen after\n");
+  ASSERT_FALSE(r.crashed);
+  ASSERT_EQ(r.shot("before").game.playerWins, 1) << "test bug: the player has not won";
+  // Cell (4, 4) with its X, and the score line still as they were while the name is asked.
+  EXPECT_TRUE(RegionsMatch(r.shot("prompt"), r.shot("before"), 240, 105, 20, 20))
+      << "the board was drawn afresh before the name was asked";
+  const Snapshot& after = r.shot("after");
+  EXPECT_EQ(after.game.playerWins, 0);
+  EXPECT_EQ(after.game.cpuWins, 0);
+  EXPECT_TRUE(ScoreLinesMatch(after, Play("type Novy\nkey Enter\nscreen s\n").shot("s")))
+      << "the score line after ANO is not a fresh game's";
+}
+
 TEST(Menu, KoniecAndEscapeAnsweredNieLeaveEverythingAsItWas) {
   for (const char* ask : {kClickQuit, "key Esc\n"}) {
     const PlayResult r =
@@ -101,6 +123,24 @@ TEST(Menu, TheCounterCountsRepliesAndButtonFourOnlyAnimates) {
        at = r.sounds.find(" 1000 2\n", at + 1))
     ++clicks;
   EXPECT_EQ(clicks, 1);
+}
+
+// The counter button shows each reply's number as soon as the reply is made, and 0 again on a
+// fresh board.
+TEST(Menu, TheCounterIsRedrawnAfterEachReply) {
+  const PlayResult r = Play("key Enter\nscreen r0\n" + kLose.substr(0, kLose.size() - 10) +
+                            "screen r5\nkey Enter\nscreen fresh\n" + ClickCell(10, 10) +
+                            "screen r1\n" + ClickCell(1, 20) + "screen r2\n");
+  ASSERT_FALSE(r.crashed);
+  // The counter button at (82, 55), 33 by 15.
+  constexpr int kX = 82, kY = 55, kWidth = 33, kHeight = 15;
+  const char* const names[] = {"r0", "r1", "r2", "r5"};
+  for (std::size_t i = 0; i < std::size(names); ++i)
+    for (std::size_t j = i + 1; j < std::size(names); ++j)
+      EXPECT_FALSE(RegionsMatch(r.shot(names[i]), r.shot(names[j]), kX, kY, kWidth, kHeight))
+          << "the counter looks the same at " << names[i] << " and " << names[j];
+  EXPECT_EQ(r.shot("r2").game.moveCounter, 2);
+  EXPECT_TRUE(RegionsMatch(r.shot("fresh"), r.shot("r0"), kX, kY, kWidth, kHeight));
 }
 
 TEST(Menu, HoldingRestartAsksOnce) {

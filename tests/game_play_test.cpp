@@ -82,6 +82,31 @@ TEST(Play, TheScoreLineCountsGameAfterGame) {
   EXPECT_EQ(s.game.playerWins, 1);
 }
 
+// The score is a byte: win 256 of a side shows 0 again, on the screen as in the state.
+void TwoHundredAndFiftyFiveWinsEach() {
+  gGame.playerWins = 255;
+  gGame.cpuWins = 255;
+}
+
+TEST(Play, TheScoreWrapsToZeroAfter255Wins) {
+  PlayOptions options;
+  options.afterStartUp = TwoHundredAndFiftyFiveWinsEach;
+  std::string script = "key Enter\n";
+  for (auto [c, r] : kComputerWins) script += ClickCell(c, r);
+  script += "key Enter\nscreen computer\n";
+  for (auto [c, r] : kPlayerWins) script += ClickCell(c, r);
+  script += "key Enter\nscreen both\n";
+  const PlayResult r = Play(script, options);
+  ASSERT_FALSE(r.crashed);
+  EXPECT_EQ(r.shot("computer").game.cpuWins, 0);
+  EXPECT_EQ(r.shot("computer").game.playerWins, 255);
+  const Snapshot& both = r.shot("both");
+  EXPECT_EQ(both.game.cpuWins, 0);
+  EXPECT_EQ(both.game.playerWins, 0);
+  EXPECT_TRUE(ScoreLinesMatch(both, Play("key Enter\nscreen s\n").shot("s")))
+      << "the score line is not the one of a fresh game, 0 : 0";
+}
+
 TEST(Play, ClicksOnTheGridsOuterLinesPlaceNothing) {
   const PlayResult r = Play(
       "key Enter\nscreen before\nclick 180 100\nclick 580 100\nclick 300 45\nclick 300 445\n"

@@ -65,3 +65,27 @@ inline testing::AssertionResult RegionMatchesGolden(const Snapshot& s, const std
          << differing << " pixels of the rectangle differ from " << golden << ".png; the first at ("
          << firstX << ", " << firstY << ") has colour " << int(s.pixel(firstX, firstY));
 }
+
+// The rectangle x..x + width, y..y + height (both ends included) of two snapshots; on a
+// difference the message gives the number of differing pixels and the first of them.
+inline testing::AssertionResult RegionsMatch(const Snapshot& a, const Snapshot& b, int x, int y,
+                                             int width, int height) {
+  int differing = 0, firstX = 0, firstY = 0;
+  for (int py = y; py <= y + height; ++py)
+    for (int px = x; px <= x + width; ++px) {
+      if (a.pixel(px, py) == b.pixel(px, py)) continue;
+      if (differing++ == 0) firstX = px, firstY = py;
+    }
+  if (differing == 0) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << differing << " pixels differ; the first at (" << firstX << ", " << firstY
+         << ") has colour " << int(a.pixel(firstX, firstY)) << ", not "
+         << int(b.pixel(firstX, firstY));
+}
+
+// The score line above the board: the two names and the score under them.
+inline constexpr int kScoreLineX = 150, kScoreLineY = 1, kScoreLineWidth = 340,
+                     kScoreLineHeight = 27;
+inline testing::AssertionResult ScoreLinesMatch(const Snapshot& a, const Snapshot& b) {
+  return RegionsMatch(a, b, kScoreLineX, kScoreLineY, kScoreLineWidth, kScoreLineHeight);
+}

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/backend.h"
+#include "platform/platform.h"
 #include "support/fake_backend.h"
 #include "support/reset.h"
 
@@ -54,8 +58,44 @@ TEST_F(Mouse, TheArrowComesFromItsMasks) {
     for (uint8_t p : row) ASSERT_EQ(p, 0);
 }
 
+// The arrow as the player sees it over a light grey screen, hot spot on the pixel at (1, 1):
+// '#' black, 'o' white, '.' the screen.
+TEST_F(Mouse, TheArrowAsItIsSeen) {
+  const char* const kArrow[16] = {
+      "##..............", "#o#.............", "#oo#............", "#ooo#...........",
+      "#oooo#..........", "#ooooo#.........", "#oooooo#........", "#ooooooo#.......",
+      "#oooooooo#......", "#ooooooooo#.....", "#ooo##ooooo#....", "#oo#..##oooo#...",
+      "#o#.....##ooo#..", "##........##oo#.", "............##o#", "..............##",
+  };
+  SetFillStyle(kSolidFill, kLightGrey);
+  Bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  MouseShow();
+  std::vector<uint32_t> out(kScreenWidth * kScreenHeight);
+  ComposeScreen(out.data(), true, 101, 101);
+  for (int row = 0; row < 16; ++row) {
+    std::string seen;
+    for (int col = 0; col < 16; ++col) {
+      const uint32_t p = out[(100 + row) * kScreenWidth + 100 + col];
+      seen += p == kPalette[kBlack]       ? '#'
+              : p == kPalette[kWhite]     ? 'o'
+              : p == kPalette[kLightGrey] ? '.'
+                                          : '?';
+    }
+    EXPECT_EQ(seen, kArrow[row]) << "row " << row << " of the arrow";
+  }
+}
+
+// The flag says a pointer was found once: a later reset that finds none keeps it.
 TEST_F(Mouse, APresentFlagOnceSetStaysSet) {
-  EXPECT_TRUE(gMouse.present);  // the default backend has a pointer
+  EXPECT_TRUE(gMouse.present);
+  backend_.pointerPresent = false;
+  MouseReset();
+  EXPECT_TRUE(gMouse.present) << "a reset without a pointer cleared the flag";
+  // Without a pointer at the first reset the flag stays clear until one is found.
+  ResetMouseState();
+  MouseReset();
+  EXPECT_FALSE(gMouse.present);
+  backend_.pointerPresent = true;
   MouseReset();
   EXPECT_TRUE(gMouse.present);
 }

@@ -64,4 +64,48 @@ TEST_F(Compose, PointerOffTheScreenIsDrawnAtTheEdge) {
   }
 }
 
+// A pointer that covers its whole box in white, over a screen of stripes: at every edge and
+// corner, with the hot spot at each corner of the box and in its middle, the box's pixels on
+// the screen are white and every other pixel is the screen's own.
+TEST_F(Compose, ThePointerChangesOnlyTheScreenInsideItsBox) {
+  uint16_t solid[32];
+  for (int i = 0; i < 16; ++i) solid[i] = 0x0000, solid[16 + i] = 0xFFFF;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    SetFillStyle(kSolidFill, static_cast<uint8_t>(1 + y % 7));
+    Bar(0, y, kScreenWidth - 1, y);
+  }
+  // The picture between two guards of a row each, which the pointer must leave alone.
+  constexpr uint32_t kGuard = 0x123456;
+  std::vector<uint32_t> bare(kScreenWidth * kScreenHeight);
+  std::vector<uint32_t> guarded(bare.size() + 2 * kScreenWidth, kGuard);
+  uint32_t* const out = guarded.data() + kScreenWidth;
+  ComposeScreen(bare.data(), false, 0, 0);
+  const int xs[] = {0, 1, 320, 638, 639};
+  const int ys[] = {0, 1, 240, 478, 479};
+  const int hots[] = {0, 8, 15};
+  for (int hot : hots) {
+    SetPointerOverlay(true, solid, hot, hot);
+    for (int px : xs)
+      for (int py : ys) {
+        ComposeScreen(out, true, px, py);
+        int wrong = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < kScreenHeight; ++y)
+          for (int x = 0; x < kScreenWidth; ++x) {
+            const bool inBox =
+                x >= px - hot && x < px - hot + 16 && y >= py - hot && y < py - hot + 16;
+            const uint32_t want = inBox ? kPalette[15] : bare[y * kScreenWidth + x];
+            if (out[y * kScreenWidth + x] == want) continue;
+            if (wrong++ == 0) firstX = x, firstY = y;
+          }
+        int guardsHit = 0;
+        for (int i = 0; i < kScreenWidth; ++i)
+          guardsHit += (guarded[i] != kGuard) + (guarded[guarded.size() - 1 - i] != kGuard);
+        EXPECT_EQ(guardsHit, 0) << "pointer at " << px << "," << py << ", hot spot " << hot
+                                << ": drawn outside the picture";
+        EXPECT_EQ(wrong, 0) << "pointer at " << px << "," << py << ", hot spot " << hot << ","
+                            << hot << ": the first wrong pixel at " << firstX << "," << firstY;
+      }
+  }
+}
+
 }  // namespace

@@ -25,7 +25,7 @@ int SolidSource(const AxisTaps& t) {
 }  // namespace
 
 TEST(ScaleAxis, EveryWeightSetSumsToOneAndStaysInTheSource) {
-  for (const int out : {160, 390, 500, 640, 933, 1280, 2880}) {
+  for (const int out : {160, 333, 390, 500, 640, 933, 1280, 2880}) {
     const std::vector<AxisTaps> taps = ScaleAxis(kScreenWidth, out);
     ASSERT_EQ(static_cast<int>(taps.size()), out);
     for (const AxisTaps& t : taps) {

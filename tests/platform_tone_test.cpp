@@ -99,21 +99,52 @@ TEST(Tone, SilentRenderingStillMovesOn) {
   EXPECT_EQ(tone.Stop(kT0 + 51'000), 0);  // the 50 ms count as rendered
 }
 
-TEST(Tone, TheNextWorkAndTheIdleDevice) {
+// The speaker driven as the backends drive it, by a tone left on for 100 ms outside a Delay:
+// a loop that wakes when the tone says there is work (a millisecond later at the soonest),
+// stops the tone when its time is up, feeds it and queues what it renders, and lets the device
+// rest once it is idle. Judged by what is heard: the queue never runs dry while the tone is on,
+// the 100 ms are heard whole, and the device rests soon after kIdleUs of silence, without
+// waking meanwhile.
+TEST(Tone, AToneLeftOnSoundsWithoutAGapAndTheDeviceRestsAfterTheSilence) {
   constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+  constexpr int64_t kOnUs = 100'000;
   Tone tone;
-  EXPECT_EQ(tone.NextWorkUs(kT0, false), kNever);
+  EXPECT_EQ(tone.NextWorkUs(kT0, false), kNever) << "no tone, no device: no work";
   tone.Start(kFrequency, kT0);
-  std::vector<int16_t> samples;
-  tone.Render(tone.Feed(kT0), kRate, 1000, samples);
-  EXPECT_EQ(tone.NextWorkUs(kT0 + 5'000, false), kT0 + Tone::kFeedUs);  // more tone is due then
-  EXPECT_EQ(tone.NextWorkUs(kT0 + 25'000, false), kT0 + 25'000);        // overdue: now
-  const int64_t stop = kT0 + 30'000;
-  tone.Render(tone.Stop(stop), kRate, 1000, samples);
-  EXPECT_EQ(tone.NextWorkUs(stop, true), stop + Tone::kIdleUs + 1000);
-  EXPECT_EQ(tone.NextWorkUs(stop, false), kNever);
-  EXPECT_FALSE(tone.Idle(stop + Tone::kIdleUs));
-  EXPECT_TRUE(tone.Idle(stop + Tone::kIdleUs + 1));
+  std::vector<int16_t> piece;
+  int64_t queued = 0;  // samples queued on the device since the tone started
+  auto queue = [&](int64_t end) {
+    if (end == 0) return;
+    tone.Render(end, kRate, 1000, piece);
+    queued += static_cast<int64_t>(piece.size());
+  };
+  bool awake = true;
+  int64_t restedAt = 0;
+  int wakesOn = 0, wakesSilent = 0;
+  for (int64_t now = kT0;;) {
+    if (tone.On()) {
+      ++wakesOn;
+      EXPECT_GE(queued * 1'000'000 / kRate, now - kT0)
+          << "the device ran dry " << (now - kT0) / 1000 << " ms after the start";
+      if (now - kT0 >= kOnUs) queue(tone.Stop(now));
+    } else {
+      ++wakesSilent;
+    }
+    queue(tone.Feed(now));
+    if (awake && tone.Idle(now)) {
+      awake = false;
+      restedAt = now;
+    }
+    const int64_t due = tone.NextWorkUs(now, awake);
+    if (due == kNever) break;
+    ASSERT_LT(wakesOn + wakesSilent, 1000) << "the loop never settles";
+    now = std::max(due, now + 1000);
+  }
+  EXPECT_EQ(queued, kOnUs * kRate / 1'000'000) << "the 100 ms heard whole, nothing more";
+  EXPECT_LE(wakesOn, kOnUs / Tone::kFeedUs + 1) << "fed in pieces, not at every millisecond";
+  EXPECT_GE(restedAt - kT0 - kOnUs, Tone::kIdleUs) << "rested too early";
+  EXPECT_LE(restedAt - kT0 - kOnUs, Tone::kIdleUs + 10'000) << "rested late";
+  EXPECT_LE(wakesSilent, 2) << "woken during the silence";
 }
 
 }  // namespace

@@ -355,6 +355,11 @@ TEST(Brain, Protocol) {
        "START 20\nTURN 9,9\nBOARD\n1,1,2\n1,1,1\nDONE\nBOARD\n1,1,7\nDONE\nBOARD\nx\nDONE\n"
        "BOARD\n25,1,2\nDONE\nTURN 9,9\nTURN 10,9\n",
        {"OK", "8,8", "ERROR*", "ERROR*", "ERROR*", "ERROR*", "ERROR*", "9,7"}},
+      {"BOARD: the first cell off the board", "START 20\nBOARD\n20,0,2\nDONE\nBOARD\n0,20,2\nDONE\n",
+       {"OK", "ERROR BOARD line 1: cell 20,0 is off the board",
+        "ERROR BOARD line 1: cell 0,20 is off the board"}},
+      {"a number too long to be one", "START 20\nTURN 4294967305,9\nTURN 9,4294967305\n",
+       {"OK", "ERROR*", "ERROR*"}},
       {"BOARD replaces the board", "START 20\nTURN 9,9\nBOARD\n4,4,2\nDONE\nTURN 9,9\n",
        {"OK", "8,8", "3,3", "4,2"}},
       {"BOARD with no stones", "START 20\nBOARD\nDONE\n", {"OK", "9,9"}},

@@ -37,6 +37,7 @@ struct FakeBackend : Backend {
   std::deque<uint8_t> keys;
   int pointerX = 0, pointerY = 0;
   bool left = false;
+  bool pointerPresent = true;  // false: the pointing device has gone
   // What happened.
   long polls = 0;
   uint64_t nowMs = 0;
@@ -61,7 +62,7 @@ struct FakeBackend : Backend {
   void Poll() override;
   bool KeyAvailable() override;
   uint8_t TakeKey() override;
-  bool PointerPresent() override { return true; }
+  bool PointerPresent() override { return pointerPresent; }
   int PointerX() override { return pointerX; }
   int PointerY() override { return pointerY; }
   bool ButtonDown(int button) override { return button == 0 && left; }

@@ -1,0 +1,54 @@
+# SPDX-License-Identifier: MIT
+# What the build makes of data/glossary.txt besides the README's section (which
+# cmake/GlossaryReadme.cmake checks):
+# - the built manual page's CONTROLS and GLOSSARY sections are the ones the glossary makes, in
+#   full, between their headings and the next section;
+# - glossary text comes out verbatim in the C++ header, the page's glossary.js and the manual
+#   page: a glossary whose texts hold @VAR@ and ${VAR} is made into all three in a scratch folder.
+#
+#   cmake -DSOURCE=DIR -DBINARY=DIR -DSCRATCH=DIR -P tests/glossary_outputs.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${SOURCE}/cmake/Glossary.cmake)
+
+# Fails unless TEXT holds PIECE, and says which file and what is missing.
+function(expect_in what text piece)
+  string(FIND "${text}" "${piece}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${what} does not hold, as the glossary has it:\n${piece}")
+  endif()
+endfunction()
+
+gomoku20_read_glossary(${SOURCE}/data/glossary.txt)
+gomoku20_glossary_man(controls glossary)
+file(READ ${BINARY}/data/gomoku20.6 page)
+expect_in("${BINARY}/data/gomoku20.6" "${page}" ".SH CONTROLS\n${controls}\n.SH GLOSSARY\n")
+expect_in("${BINARY}/data/gomoku20.6" "${page}"
+          ".SH GLOSSARY\nEvery text the game shows, and what it means.\n${glossary}\n.SH ")
+
+# A glossary of one entry a section, with the characters that configuring files would replace.
+set(odd "a@CMAKE_COMMAND@b \${CMAKE_COMMAND} @PROJECT_VERSION@")
+file(MAKE_DIRECTORY ${SCRATCH})
+set(lines "@about" "en: ${odd}" "sk: ${odd}" "@rules")
+foreach(n 1 2 3 4 5)
+  list(APPEND lines "en: rule ${n} ${odd}" "sk: rule ${n} ${odd}")
+endforeach()
+list(APPEND lines "@controls" "en: Keys ${odd} | do ${odd}" "sk: Keys ${odd} | do ${odd}"
+     "@texts" "text: ${odd}" "en: means ${odd}" "sk: means ${odd}")
+list(JOIN lines "\n" text)
+file(WRITE ${SCRATCH}/glossary.txt "${text}\n")
+gomoku20_read_glossary(${SCRATCH}/glossary.txt)
+gomoku20_glossary_header(${SCRATCH}/glossary_data.h)
+gomoku20_glossary_js(${SCRATCH}/glossary.js)
+gomoku20_glossary_man(GOMOKU20_MAN_CONTROLS GOMOKU20_MAN_GLOSSARY)
+set(GOMOKU20_RELEASE_DATE 2000-01-01)
+configure_file(${SOURCE}/data/gomoku20.6.in ${SCRATCH}/gomoku20.6 @ONLY)
+gomoku20_roff(odd_roff "${odd}")
+foreach(made glossary_data.h glossary.js gomoku20.6)
+  file(READ ${SCRATCH}/${made} out)
+  set(want "${odd}")
+  if(made STREQUAL "gomoku20.6")
+    set(want "${odd_roff}")
+  endif()
+  expect_in("${made}" "${out}" "means ${want}")
+  expect_in("${made}" "${out}" "do ${want}")
+endforeach()
