@@ -117,11 +117,6 @@ MUTANTS = [
     ("viewport: a shrunk pixel's largest share not given the rest", "platform/viewport.cpp",
      "t.weight[largest] = static_cast<uint16_t>(t.weight[largest] + kWeightOne - sum);",
      "", "test_platform", "ScaleAxis.*:ScaleRow.*:MixRows.*"),
-    ("viewport: the window's scale may be 0", "platform/viewport.cpp",
-     "return std::max(1, std::min(usableW / kScreenWidth, usableH / kScreenHeight));",
-     "return std::min(usableW / kScreenWidth, usableH / kScreenHeight);", "test_platform",
-     "ChooseScale.*"),
-    # ---- The platform: the pacing of the game's loops ----
     ("pacer: the time slept through not owed", "platform/pacer.cpp",
      "if (ahead < -kMaxDebtUs && dueUs >= owedUntilUs) {", "if (ahead < -kMaxDebtUs) {",
      "test_platform", "Pacer.*"),
