@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "glossary_data.h"
 #include "game_support.h"
+#include "glossary_data.h"
 
 namespace {
 
@@ -113,14 +113,14 @@ TEST(Glossary, EveryTextTheGameShowsIsExplainedAndEveryExplainedTextIsShown) {
   std::set<std::string> explained;
   for (const GlossaryPair& entry : kGlossary_en.texts) explained.insert(std::string(entry.term));
   for (const std::string& text : shown)
-    EXPECT_TRUE(explained.count(text)) << "the game shows \"" << text
-                                       << "\", which data/glossary.txt does not explain";
+    EXPECT_TRUE(explained.count(text))
+        << "the game shows \"" << text << "\", which data/glossary.txt does not explain";
   for (const std::string& text : announced)
-    EXPECT_TRUE(explained.count(text)) << "the game announces \"" << text
-                                       << "\", which data/glossary.txt does not explain";
+    EXPECT_TRUE(explained.count(text))
+        << "the game announces \"" << text << "\", which data/glossary.txt does not explain";
   for (const std::string& text : explained)
-    EXPECT_TRUE(shown.count(text)) << "data/glossary.txt explains \"" << text
-                                   << "\", which the game does not show";
+    EXPECT_TRUE(shown.count(text))
+        << "data/glossary.txt explains \"" << text << "\", which the game does not show";
 }
 
 }  // namespace
