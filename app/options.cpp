@@ -79,12 +79,6 @@ ParseOutcome ParseOptions(const std::vector<std::string>& args, AppOptions& opti
 
 namespace {
 
-struct HelpHeadings {
-  std::string_view rules, controls, texts;
-};
-constexpr HelpHeadings kEnglishHeadings{"How to play:", "Controls:", "The texts of the game:"};
-constexpr HelpHeadings kSlovakHeadings{"Ako hrať:", "Ovládanie:", "Texty hry:"};
-
 constexpr std::size_t kHelpWidth = 79;
 constexpr std::size_t kTermWidth = 22;  // where the meanings start
 
@@ -132,62 +126,57 @@ void AppendPairs(std::string& text, std::span<const GlossaryPair> pairs) {
   }
 }
 
-void AppendGlossary(std::string& text, const Glossary& g, const HelpHeadings& headings) {
+}  // namespace
+
+void AppendGlossary(std::string& text, const Glossary& g) {
   text += "\n";
-  text += headings.rules;
-  text += '\n';
+  text += g.Word("how to play");
+  text += ":\n";
   for (const std::string_view rule : g.rules) {
     text += "  ";
     AppendWrapped(text, rule, 2, 2);
   }
   text += "\n";
-  text += headings.controls;
-  text += '\n';
+  text += g.Word("controls");
+  text += ":\n";
   AppendPairs(text, g.controls);
   text += "\n";
-  text += headings.texts;
-  text += '\n';
+  text += g.Word("texts");
+  text += ":\n";
   AppendPairs(text, g.texts);
 }
-
-}  // namespace
 
 HelpLanguage HelpLanguageFromEnvironment() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') continue;
-    return std::string_view(value).starts_with("sk") ? HelpLanguage::kSlovak
-                                                     : HelpLanguage::kEnglish;
+    const std::string_view v(value);
+    if (v.starts_with("sk")) return HelpLanguage::kSlovak;
+    if (v.starts_with("cs")) return HelpLanguage::kCzech;
+    return HelpLanguage::kEnglish;
   }
   return HelpLanguage::kEnglish;
 }
 
+const Glossary& GlossaryIn(HelpLanguage language) {
+  switch (language) {
+    case HelpLanguage::kSlovak:
+      return kGlossary_sk;
+    case HelpLanguage::kCzech:
+      return kGlossary_cs;
+    case HelpLanguage::kEnglish:
+      break;
+  }
+  return kGlossary_en;
+}
+
 std::string HelpText(HelpLanguage language) {
-  std::string text =
-      "Usage: gomoku20 [OPTION]...\n"
-      "Five in a row on a 20 x 20 board against the computer.\n"
-      "\n"
-      "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggles)\n"
-      "  --scale N            window scale 1..16 (default: the largest that fits)\n"
-      "  --integer-scale      resized, show the picture only at whole scale factors\n"
-      "  --mute               no sound\n"
-      "  --no-mouse           play without a mouse: moves are typed as column and row\n"
-      "  --headless           no window: run a script on an in-memory screen\n"
-      "  --script FILE        the script for --headless (see docs/headless.md)\n"
-      "  --sound-log FILE     with --headless: write every tone to FILE\n"
-      "  --events FILE        with --headless: write what happens (moves, wins,\n"
-      "                       questions) to FILE, one line each\n"
-      "  --record FILE        write each game's moves to FILE as they are played, one\n"
-      "                       \"column,row,milliseconds\" a line (the position files of\n"
-      "                       gomoku tournament tools); later games to FILE-2, FILE-3\n"
-      "  --help               show this help and exit\n"
-      "  --version            show the version and exit\n"
-      "\n"
-      "Exit status: 0 after the game is ended, 1 when no screen could be opened or\n"
-      "the display was lost, 2 for a bad command line, a bad script or a game record\n"
-      "that cannot be written (or, with --headless, a picture, sound log or events\n"
-      "file that cannot be written), 203 when memory runs out.\n";
-  AppendGlossary(text, language == HelpLanguage::kSlovak ? kGlossary_sk : kGlossary_en,
-                 language == HelpLanguage::kSlovak ? kSlovakHeadings : kEnglishHeadings);
+  const Glossary& g = GlossaryIn(language);
+  std::string text;
+  for (const std::string_view line : g.usage) {
+    text += line;
+    text += '\n';
+  }
+  AppendGlossary(text, g);
   return text;
 }

@@ -24,12 +24,18 @@ enum class ParseOutcome { kRun, kHelp, kVersion, kError };
 ParseOutcome ParseOptions(const std::vector<std::string>& args, AppOptions& options,
                           std::string& error);
 
-// The language of the help's glossary: Slovak when the locale asks for it.
-enum class HelpLanguage { kEnglish, kSlovak };
-// From LC_ALL, LC_MESSAGES or LANG, the first one set (as the C library reads them): a value
-// starting with "sk" means Slovak.
-HelpLanguage HelpLanguageFromEnvironment();
+struct Glossary;
 
-// The text of --help: the options, the exit status, then the rules, the controls and the texts
-// of the game with their meaning, in the given language.
+// The language of the help, the window's help and its title: Slovak or Czech when the locale
+// asks for it.
+enum class HelpLanguage { kEnglish, kSlovak, kCzech };
+// From LC_ALL, LC_MESSAGES or LANG, the first one set (as the C library reads them): a value
+// starting with "sk" means Slovak, "cs" Czech.
+HelpLanguage HelpLanguageFromEnvironment();
+const Glossary& GlossaryIn(HelpLanguage language);
+
+// The text of --help, all in the given language: the options, the exit status, then the rules,
+// the controls and the texts of the game with their meaning.
 std::string HelpText(HelpLanguage language = HelpLanguage::kEnglish);
+// Appends the glossary's rules, controls and texts of the game, wrapped for a terminal.
+void AppendGlossary(std::string& text, const Glossary& glossary);

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Checks that README.md's section between the glossary markers is the one data/glossary.txt
-# makes; with -DUPDATE=ON rewrites it instead.
+# Checks that README.md's section between the glossary markers is the one data/glossary*.txt
+# make; with -DUPDATE=ON rewrites it instead.
 #
 #   cmake -P cmake/GlossaryReadme.cmake               (from the repository's root)
 #   cmake -DUPDATE=ON -P cmake/GlossaryReadme.cmake
@@ -9,10 +9,10 @@ if(NOT SOURCE)
   get_filename_component(SOURCE ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/Glossary.cmake)
-gomoku20_read_glossary(${SOURCE}/data/glossary.txt)
+gomoku20_read_glossary(${SOURCE}/data)
 gomoku20_glossary_markdown(section)
 
-set(begin "<!-- glossary: made from data/glossary.txt by cmake/GlossaryReadme.cmake -->\n")
+set(begin "<!-- glossary: made from data/glossary*.txt by cmake/GlossaryReadme.cmake -->\n")
 set(end "<!-- glossary end -->\n")
 file(READ ${SOURCE}/README.md readme)
 string(FIND "${readme}" "${begin}" at)
@@ -33,6 +33,6 @@ if(UPDATE)
   file(WRITE ${SOURCE}/README.md "${head}${section}${tail}")
   message(STATUS "README.md: the glossary section rewritten")
 else()
-  message(FATAL_ERROR "README.md's glossary section is not what data/glossary.txt makes: "
+  message(FATAL_ERROR "README.md's glossary section is not what data/glossary*.txt make: "
                       "run cmake -DUPDATE=ON -P cmake/GlossaryReadme.cmake")
 endif()

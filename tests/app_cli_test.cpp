@@ -228,11 +228,24 @@ TEST(Cli, HelpCarriesTheGlossaryInTheLocalesLanguage) {
   const struct {
     HelpLanguage language;
     const Glossary& glossary;
-  } languages[] = {{HelpLanguage::kEnglish, kGlossary_en}, {HelpLanguage::kSlovak, kGlossary_sk}};
+  } languages[] = {{HelpLanguage::kEnglish, kGlossary_en},
+                   {HelpLanguage::kSlovak, kGlossary_sk},
+                   {HelpLanguage::kCzech, kGlossary_cs}};
+  const std::string english = HelpText(HelpLanguage::kEnglish);
   for (const auto& l : languages) {
     const std::string help = HelpText(l.language);
     SCOPED_TRACE(help);
-    EXPECT_EQ(help.rfind("Usage: gomoku20 [OPTION]...\n", 0), 0u);
+    EXPECT_EQ(help.find("gomoku20 ["), help.find(" ") + 1) << "the usage comes first";
+    // Every option is there, and in another language none of English's own lines.
+    std::istringstream englishLines(english);
+    for (std::string line; std::getline(englishLines, line) && !line.starts_with("Exit");) {
+      if (line.starts_with("  --")) {
+        EXPECT_NE(help.find(line.substr(0, line.find(' ', 4))), std::string::npos) << line;
+      }
+      if (l.language != HelpLanguage::kEnglish && line.size() > 30) {
+        EXPECT_EQ(help.find(line.substr(22)), std::string::npos) << line;
+      }
+    }
     for (const auto& list : {l.glossary.controls, l.glossary.texts}) {
       for (const GlossaryPair& p : list) {
         EXPECT_NE(help.find("\n  " + std::string(p.term)), std::string::npos) << p.term;
@@ -248,7 +261,6 @@ TEST(Cli, HelpCarriesTheGlossaryInTheLocalesLanguage) {
       EXPECT_LE(columns, 79u) << line;
     }
   }
-  EXPECT_EQ(kGlossary_en.texts.size(), kGlossary_sk.texts.size());
   EXPECT_EQ(kGlossary_en.rules.size(), 5u);
 
   const struct {
@@ -258,6 +270,7 @@ TEST(Cli, HelpCarriesTheGlossaryInTheLocalesLanguage) {
       {"env -u LC_ALL -u LC_MESSAGES LC_CTYPE=C.UTF-8 LANG=sk_SK.UTF-8", "Ako hrať:"},
       {"env -u LC_ALL LC_CTYPE=C.UTF-8 LC_MESSAGES=sk_SK.UTF-8 LANG=en_GB.UTF-8", "Ako hrať:"},
       {"env LC_ALL=C LANG=sk_SK.UTF-8", "How to play:"},
+      {"env -u LC_ALL -u LC_MESSAGES LC_CTYPE=C.UTF-8 LANG=cs_CZ.UTF-8", "Jak hrát:"},
       {"env -u LC_ALL -u LC_MESSAGES -u LANG", "How to play:"},
   };
   for (const auto& l : locales) {

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# What the build makes of data/glossary.txt besides the README's section (which
+# What the build makes of data/glossary*.txt besides the README's section (which
 # cmake/GlossaryReadme.cmake checks):
 # - the built manual page's CONTROLS and GLOSSARY sections are the ones the glossary makes, in
 #   full, between their headings and the next section;
@@ -18,25 +18,30 @@ function(expect_in what text piece)
   endif()
 endfunction()
 
-gomoku20_read_glossary(${SOURCE}/data/glossary.txt)
+gomoku20_read_glossary(${SOURCE}/data)
 gomoku20_glossary_man(controls glossary)
 file(READ ${BINARY}/data/gomoku20.6 page)
 expect_in("${BINARY}/data/gomoku20.6" "${page}" ".SH CONTROLS\n${controls}\n.SH GLOSSARY\n")
 expect_in("${BINARY}/data/gomoku20.6" "${page}"
           ".SH GLOSSARY\nEvery text the game shows, and what it means.\n${glossary}\n.SH ")
 
-# A glossary of one entry a section, with the characters that configuring files would replace.
+# A glossary of one entry a section in each language, with the characters that configuring
+# files would replace.
 set(odd "a@CMAKE_COMMAND@b \${CMAKE_COMMAND} @PROJECT_VERSION@")
 file(MAKE_DIRECTORY ${SCRATCH})
-set(lines "@about" "en: ${odd}" "sk: ${odd}" "@rules")
-foreach(n 1 2 3 4 5)
-  list(APPEND lines "en: rule ${n} ${odd}" "sk: rule ${n} ${odd}")
+foreach(language IN LISTS GOMOKU20_LANGUAGES)
+  set(l "${language}:")
+  set(lines "@about" "${l} ${odd}" "@rules")
+  foreach(n 1 2 3 4 5)
+    list(APPEND lines "${l} rule ${n} ${odd}")
+  endforeach()
+  list(APPEND lines "@controls" "${l} Keys ${odd} | do ${odd}" "@texts" "text: ${odd}"
+       "${l} means ${odd}" "@words" "word: ${odd}" "${l} says ${odd}" "@usage" "${l} use ${odd}")
+  list(JOIN lines "\n" text)
+  gomoku20_glossary_file(file ${SCRATCH} ${language})
+  file(WRITE ${file} "${text}\n")
 endforeach()
-list(APPEND lines "@controls" "en: Keys ${odd} | do ${odd}" "sk: Keys ${odd} | do ${odd}"
-     "@texts" "text: ${odd}" "en: means ${odd}" "sk: means ${odd}")
-list(JOIN lines "\n" text)
-file(WRITE ${SCRATCH}/glossary.txt "${text}\n")
-gomoku20_read_glossary(${SCRATCH}/glossary.txt)
+gomoku20_read_glossary(${SCRATCH})
 gomoku20_glossary_header(${SCRATCH}/glossary_data.h)
 gomoku20_glossary_js(${SCRATCH}/glossary.js)
 gomoku20_glossary_man(GOMOKU20_MAN_CONTROLS GOMOKU20_MAN_GLOSSARY)
@@ -52,3 +57,6 @@ foreach(made glossary_data.h glossary.js gomoku20.6)
   expect_in("${made}" "${out}" "means ${want}")
   expect_in("${made}" "${out}" "do ${want}")
 endforeach()
+file(READ ${SCRATCH}/glossary_data.h header)
+expect_in(glossary_data.h "${header}" "says ${odd}")
+expect_in(glossary_data.h "${header}" "use ${odd}")

@@ -41,9 +41,16 @@ export function newsText(news, w, texts) {
     const meaning = entry ? entry[1] : '';
     const label = e.kind === 'message' ? w.message : e.kind === 'question' ? w.question : w.entry;
     const keys = e.kind === 'message' ? w.enterOk : e.kind === 'question' ? w.yesNo : w.typeEnter;
-    // A text entry's meaning says what to type; a message or a question adds its keys.
-    waiting = label + ' ' + w.quote[0] + text + w.quote[1] + (meaning ? ' — ' + meaning : '') +
-              (e.kind === 'entry' && meaning ? '' : ' ' + keys + '.');
+    const quoted = w.quote[0] + text + w.quote[1];
+    if (e.kind === 'entry') {
+      // "Type the text “Tvoje Meno”: type your name and press Enter. …": the meaning says what
+      // to type, without its own translation of the title in front.
+      const what = meaning.replace(/^["„“][^"“”]*["“”]: /, '');
+      waiting = label + ' ' + quoted + ': ' + (what || keys + '.');
+    } else {
+      // A message or a question adds its keys.
+      waiting = label + ' ' + quoted + (meaning ? ' — ' + meaning : '') + ' ' + keys + '.';
+    }
   }
   return [play, waiting].filter((s) => s).join(' · ');
 }

@@ -21,7 +21,7 @@ export function startPage(win) {
     endedCode: null,
   };
   // glossary.js comes after the game has started: until then the help and the meanings wait.
-  const glossary = () => (win.gomoku20Glossary || { en: {}, sk: {} })[state.lang];
+  const glossary = () => (win.gomoku20Glossary || { en: {}, sk: {}, cs: {} })[state.lang];
   const game = () => win.Module && win.Module.gomoku;
 
   // ---- The announcement line ----
@@ -63,7 +63,8 @@ export function startPage(win) {
     showNews();
   }
   $('language').addEventListener('click', () => {
-    state.lang = state.lang === 'sk' ? 'en' : 'sk';
+    // The switch names the next language: English, Slovak, Czech and round again.
+    state.lang = words[state.lang].otherLang;
     query.set('lang', state.lang);
     win.history.replaceState(null, '', searchOf(query));
     applyLanguage();

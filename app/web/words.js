@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The page's own words, in English and Slovak, and the choice of the page's language.
+// The page's own words, in English, Slovak and Czech, and the choice of the page's language.
 
 export const words = {
   en: {
@@ -15,7 +15,7 @@ export const words = {
     keys: 'Keys', what: 'What they do', text: 'Text', meaning: 'Meaning',
     you: 'You', computer: 'Computer', youWon: 'You won', computerWon: 'The computer won',
     score: 'score', board: 'A fresh board.', message: 'Message', question: 'Question',
-    entry: 'Typing', enterOk: 'Enter: OK', yesNo: 'a or Enter: ANO (yes), n or Esc: NIE (no)',
+    entry: 'Type the text', enterOk: 'Enter: OK', yesNo: 'a or Enter: ANO (yes), n or Esc: NIE (no)',
     typeEnter: 'Type, then Enter (Esc keeps the old text)',
     ended: 'The game has ended.', again: 'Play again',
     memory: 'The game ran out of memory (runtime error 203).',
@@ -31,16 +31,16 @@ export const words = {
     help: 'Pomoc', close: 'Zavrieť', sound: 'Zvuk', nomouse: 'Hrať klávesnicou',
     whole: 'Celé pixely', wholeTitle: 'Obraz len v celých násobkoch svojej veľkosti',
     turn: 'Otoč telefón a plocha bude väčšia.',
-    keyboard: 'Klávesnica', fullscreen: 'Celá obrazovka', other: 'English', otherLang: 'en',
+    keyboard: 'Klávesnica', fullscreen: 'Celá obrazovka', other: 'Česky', otherLang: 'cs',
     hintMouse: 'Piškvorky proti počítaču: klikni na voľné pole pre svoje X. Esc ukončí hru. ? alebo F1: pomoc.',
     hintKeys: 'Piškvorky proti počítaču: napíš stĺpec, Enter, riadok, Enter. Esc ukončí hru. ? alebo F1: pomoc.',
-    hintTouch: 'Piškvorky proti počítaču: ťukni na voľné pole pre svoje X. Tlačidlo Klávesnica otvorí klávesnicu na písanie mena.',
+    hintTouch: 'Piškvorky proti počítaču: ťukni na voľné pole pre svoje X. Tlačidlo Klávesnica otvorí klávesnicu na zadanie mena.',
     canvas: 'gomoku20, hra: piškvorky na ploche 20 krát 20. Texty hry sú bez diakritiky: ? alebo F1 otvorí pomoc s ich významom.',
     quote: ['„', '“'], about: 'O hre', rules: 'Pravidlá', controls: 'Ovládanie', texts: 'Texty hry',
     keys: 'Klávesy', what: 'Čo robia', text: 'Text', meaning: 'Význam',
     you: 'Ty', computer: 'Počítač', youWon: 'Vyhral si', computerWon: 'Vyhral počítač',
     score: 'skóre', board: 'Nová plocha.', message: 'Správa', question: 'Otázka',
-    entry: 'Písanie', enterOk: 'Enter: OK', yesNo: 'a alebo Enter: ANO (áno), n alebo Esc: NIE (nie)',
+    entry: 'Zadaj text', enterOk: 'Enter: OK', yesNo: 'a alebo Enter: ANO (áno), n alebo Esc: NIE (nie)',
     typeEnter: 'Napíš a stlač Enter (Esc ponechá pôvodný text)',
     ended: 'Hra sa skončila.', again: 'Hrať znova',
     memory: 'Hre došla pamäť (chyba 203).',
@@ -51,12 +51,39 @@ export const words = {
       ['Tlačidlo Klávesnica', 'Otvorí klávesnicu na písanie tvojho mena alebo mena počítača. Kým hra čaká na meno, to isté urobí ťuknutie na obraz.'],
     ],
   },
+  cs: {
+    help: 'Nápověda', close: 'Zavřít', sound: 'Zvuk', nomouse: 'Hrát klávesnicí',
+    whole: 'Celé pixely', wholeTitle: 'Obraz jen v celých násobcích své velikosti',
+    turn: 'Otoč telefon a plocha bude větší.',
+    keyboard: 'Klávesnice', fullscreen: 'Celá obrazovka', other: 'English', otherLang: 'en',
+    hintMouse: 'Piškvorky proti počítači: klikni na volné pole pro své X. Esc ukončí hru. ? nebo F1: nápověda.',
+    hintKeys: 'Piškvorky proti počítači: napiš sloupec, Enter, řádek, Enter. Esc ukončí hru. ? nebo F1: nápověda.',
+    hintTouch: 'Piškvorky proti počítači: ťukni na volné pole pro své X. Tlačítko Klávesnice otevře klávesnici pro zadání jména.',
+    canvas: 'gomoku20, hra: piškvorky na ploše 20 krát 20. Texty hry jsou slovensky bez diakritiky: ? nebo F1 otevře nápovědu s jejich významem.',
+    quote: ['„', '“'], about: 'O hře', rules: 'Pravidla', controls: 'Ovládání', texts: 'Texty hry',
+    keys: 'Klávesy', what: 'Co dělají', text: 'Text', meaning: 'Význam',
+    you: 'Ty', computer: 'Počítač', youWon: 'Vyhrál jsi', computerWon: 'Vyhrál počítač',
+    score: 'skóre', board: 'Nová plocha.', message: 'Zpráva', question: 'Otázka',
+    entry: 'Zadej text', enterOk: 'Enter: OK', yesNo: 'a nebo Enter: ANO (ano), n nebo Esc: NIE (ne)',
+    typeEnter: 'Napiš a stiskni Enter (Esc ponechá původní text)',
+    ended: 'Hra skončila.', again: 'Hrát znovu',
+    memory: 'Hře došla paměť (chyba 203).',
+    stopped: (code) => 'Hra se zastavila (kód ' + code + ').',
+    touchRows: [
+      ['Ťuknutí na pole', 'Tvoje X na to volné pole. Jinde na obraze funguje ťuknutí jako kliknutí.'],
+      ['Prst na obraze', 'Lupa nad prstem ukazuje zvětšená pole pod ním a orámuje pole, na které zahraješ, když prst zvedneš: posuň ho na jiné pole a zvedni, zahraješ tam.'],
+      ['Tlačítko Klávesnice', 'Otevře klávesnici pro zadání tvého jména nebo jména počítače. Dokud hra čeká na jméno, totéž udělá ťuknutí na obraz.'],
+    ],
+  },
 };
 
-// ?lang=sk or ?lang=en, else the browser's first language: Slovak for sk, English otherwise.
+// ?lang=en, sk or cs, else the browser's first language: Slovak for sk, Czech for cs, English
+// otherwise.
 export function chooseLanguage(asked, browserLanguages) {
-  if (asked === 'sk' || asked === 'en') return asked;
-  return /^sk\b/i.test(browserLanguages[0] || '') ? 'sk' : 'en';
+  if (Object.hasOwn(words, asked)) return asked;
+  const first = browserLanguages[0] || '';
+  if (/^sk\b/i.test(first)) return 'sk';
+  return /^cs\b/i.test(first) ? 'cs' : 'en';
 }
 
 // The words for the end of the game by its exit code (null while it runs).

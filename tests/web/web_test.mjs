@@ -559,7 +559,7 @@ async function expectGlossary(page, lang) {
 async function accessGame(browser, origin) {
   const problems = [];
   const page = await openPage(browser, `${origin}/?mute`, problems);
-  await expectNews(page, 'the announcement line names the name prompt', /^Typing “Tvoje Meno” — "Your name"/);
+  await expectNews(page, 'the announcement line names the name prompt', /^Type the text “Tvoje Meno”: type your name and press Enter\./);
   await axeClean(page, 'at the start');
 
   // Tab reaches every control in order, each with a visible focus ring; the picture is one of
@@ -610,9 +610,14 @@ async function accessGame(browser, origin) {
   if ((await page.$eval('#helpButton', (b) => b.textContent)) !== 'Pomoc') fail('the buttons stay English');
   if (screenshotPath) await page.screenshot({ path: screenshotPath.replace(/\.png$/, '-help-sk.png') });
   await page.click('#language');
+  await expectGlossary(page, 'cs');
+  if ((await page.$eval('#helpButton', (b) => b.textContent)) !== 'Nápověda') fail('the buttons stay Slovak');
+  if (screenshotPath) await page.screenshot({ path: screenshotPath.replace(/\.png$/, '-help-cs.png') });
+  await page.click('#language');
+  await expectGlossary(page, 'en');
   await page.click('#helpButton');
   if (await helpShown(page)) fail('the Help button does not close the help');
-  pass('the Help button opens and closes the help; the language switch turns it Slovak and back');
+  pass('the Help button opens and closes the help; the language switch turns it Slovak, Czech and back');
   await page.focus('#screen');
 
   // A Slovak name keeps its letters: those 437 lacks lose their accent, as in the headless twin;
@@ -666,27 +671,33 @@ async function accessGame(browser, origin) {
   return problems;
 }
 
-// The page follows the browser's language: Slovak for sk.
-async function slovakBrowser(browser, origin) {
+// The page follows the browser's language: Slovak for sk, Czech for cs.
+async function browserLanguages(browser, origin) {
   const problems = [];
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(() => {
-    Object.defineProperty(navigator, 'languages', { get: () => ['sk-SK', 'sk'] });
-    Object.defineProperty(navigator, 'language', { get: () => 'sk-SK' });
-  });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  await page.goto(`${origin}/?mute`);
-  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
-                             { timeout: timeoutMs });
-  await expectNews(page, 'a Slovak browser: the line in Slovak', /^Písanie „Tvoje Meno“ — „Tvoje meno“/);
-  await page.keyboard.press('F1');
-  if (!(await helpShown(page))) fail('F1 does not open the help');
-  await expectGlossary(page, 'sk');
-  await page.keyboard.press('F1');
-  if (await helpShown(page)) fail('F1 does not close the help');
-  pass('a Slovak browser gets the Slovak page; F1 opens and closes the help');
-  await context.close();
+  const cases = [
+    { lang: 'sk', line: /^Zadaj text „Tvoje Meno“: napíš svoje meno a stlač Enter\./ },
+    { lang: 'cs', line: /^Zadej text „Tvoje Meno“: napiš své jméno a stiskni Enter\./ },
+  ];
+  for (const c of cases) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument((lang) => {
+      Object.defineProperty(navigator, 'languages', { get: () => [lang + '-' + lang.toUpperCase(), lang] });
+      Object.defineProperty(navigator, 'language', { get: () => lang + '-' + lang.toUpperCase() });
+    }, c.lang);
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    await page.goto(`${origin}/?mute`);
+    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+                               { timeout: timeoutMs });
+    await expectNews(page, `a ${c.lang} browser: the line in its language`, c.line);
+    await page.keyboard.press('F1');
+    if (!(await helpShown(page))) fail('F1 does not open the help');
+    await expectGlossary(page, c.lang);
+    await page.keyboard.press('F1');
+    if (await helpShown(page)) fail('F1 does not close the help');
+    pass(`a ${c.lang} browser gets the page in its language; F1 opens and closes the help`);
+    await context.close();
+  }
   return problems;
 }
 
@@ -1105,7 +1116,7 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--mute-audio'],
 });
 try {
-  for (const run of [mouseGame, keyboardGame, touchGame, accessGame, noTrap, slovakBrowser, sizes, offline]) {
+  for (const run of [mouseGame, keyboardGame, touchGame, accessGame, noTrap, browserLanguages, sizes, offline]) {
     const problems = await run(browser, origin);
     if (problems.length > 0) fail(`${run.name}: ${problems.join('; ')}`);
     pass(`${run.name}: no console error, no failed request`);
