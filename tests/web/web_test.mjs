@@ -791,6 +791,19 @@ async function noTrap(browser, origin) {
     await expectScreen(page, `a name typed after ${way} reaches the game`, named);
   }
 
+  // The help follows a switch of the language made while it was closed.
+  await fresh();
+  await page.waitForFunction(() => !!window.gomoku20Glossary, { timeout: timeoutMs });
+  await page.keyboard.press('F1');
+  await page.keyboard.press('Escape');
+  await page.click('#language');
+  await page.keyboard.press('F1');
+  const helpWords = await page.evaluate(() => [document.getElementById('helpTitle').textContent,
+                                              document.querySelector('#helpBody h3').textContent]);
+  if (helpWords.join() !== 'Pomoc,O hre') fail(`the help after a switch to Slovak reads ${helpWords.join(', ')}`);
+  await page.keyboard.press('Escape');
+  pass('the help opened after a switch of the language is in the new language (its title and first heading)');
+
   // The win message's Enter after a click on a control.
   await fresh();
   await page.keyboard.press('Enter');
@@ -837,6 +850,126 @@ async function noTrap(browser, origin) {
   await expectScreen(phone, 'a phone: a touch the browser cancels places nothing',
                      twin(['type Ab', 'key Enter'], [], false));
   await phone.close();
+  return problems;
+}
+
+// The page's keys in a text entry against their headless twin, one row each: the keys as a
+// browser sends them, and the same input as the twin's script. The name typed is on the
+// score line after Enter.
+const TEXT_ENTRY_KEYS = [
+  { what: 'ArrowLeft moves back in the text ("Jano", ArrowLeft, "x": "Janxo")',
+    keys: [...'Jano', { key: 'ArrowLeft', code: 'ArrowLeft' }, 'x'], script: ['type Jano', 'key Left', 'type x'] },
+  { what: 'Home, Delete and End', keys: [...'Jano', { key: 'Home', code: 'Home' }, { key: 'Delete', code: 'Delete' },
+                                          'M', { key: 'End', code: 'End' }, 'k'],
+    script: ['type Jano', 'key Home', 'key Delete', 'type M', 'key End', 'type k'] },
+  { what: 'AltGr as a Windows browser sends it (Ctrl+Alt with the AltGraph state): "a", AltGr+@, "b"',
+    keys: ['a', { key: '@', code: 'KeyV', ctrlKey: true, altKey: true, modifierAltGraph: true }, 'b'],
+    script: ['type a@b'] },
+  { what: 'AltGr as Linux sends it (the AltGraph state alone)',
+    keys: ['a', { key: '@', code: 'KeyV', modifierAltGraph: true }, 'b'], script: ['type a@b'] },
+  { what: 'Backspace', keys: [...'Jano', { key: 'Backspace', code: 'Backspace' }, 'e'],
+    script: ['type Jano', 'key Backspace', 'type e'] },
+];
+
+async function textEntryKeys(browser, origin) {
+  const problems = [];
+  const page = await openPage(browser, `${origin}/?mute`, problems);
+  for (const row of TEXT_ENTRY_KEYS) {
+    await page.goto(`${origin}/?mute`);
+    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+                               { timeout: timeoutMs });
+    await page.evaluate((keys) => {
+      for (const k of keys) {
+        const init = typeof k === 'string' ? { key: k, code: '' } : k;
+        window.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, ...init }));
+      }
+    }, row.keys);
+    await page.keyboard.press('Enter');
+    await expectScreen(page, `text entry: ${row.what}`, twin([...row.script, 'key Enter']));
+  }
+  await page.close();
+  return problems;
+}
+
+// The loupe's outline and the cell a lift plays, on cells off the diagonal and at the borders
+// (a phone on its side), and on the grid's outer line, which plays no cell: no outline there,
+// and the lift places nothing.
+async function loupeTargets(browser, origin) {
+  const problems = [];
+  const page = await browser.newPage();
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  watch(page, problems);
+  await page.goto(`${origin}/?mute`);
+  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+                             { timeout: timeoutMs });
+  await page.keyboard.press('Enter');
+  await expectPixels(page, 'loupe targets: the name prompt closed', [[257, 228, BLACK]]);
+  const board = new Board();
+  // A finger lands on whole CSS pixels: the first one whose screen pixel is at (x, y) or past it,
+  // and that screen pixel.
+  const rect = await page.evaluate(() => {
+    const b = document.getElementById('screen').getBoundingClientRect();
+    return [b.left, b.top, b.width, b.height];
+  });
+  const fingerAt = (x, y) => {
+    const px = Math.ceil(rect[0] + x * rect[2] / W);
+    const py = Math.ceil(rect[1] + y * rect[3] / H);
+    return [px, py, Math.floor((px - rect[0]) * W / rect[2]), Math.floor((py - rect[1]) * H / rect[3])];
+  };
+  // The finger at page pixel (px, py): what the loupe shows, read back from its canvas.
+  const loupeAt = async (px, py) => {
+    const finger = await page.touchscreen.touchStart(px, py);
+    await page.waitForFunction(() => !document.getElementById('loupe').hidden, { timeout: timeoutMs });
+    const shown = await page.evaluate(() => {
+      const l = document.getElementById('loupe');
+      const d = l.getContext('2d').getImageData(0, 0, l.width, l.height).data;
+      const yellow = [];
+      for (let i = 0; i < d.length; i += 4) {
+        if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 85) yellow.push((i / 4) % l.width, Math.floor(i / 4 / l.width));
+      }
+      // The outline's box: the yellow pixels' extent.
+      const xs = yellow.filter((_, i) => i % 2 === 0);
+      const ys = yellow.filter((_, i) => i % 2 === 1);
+      return { cell: l.dataset.cell, size: l.width, box: xs.length ? [Math.min(...xs), Math.min(...ys), Math.max(...xs),
+                                                                      Math.max(...ys)] : null };
+    });
+    await sleep(150);
+    await finger.end();
+    return shown;
+  };
+  // Four moves: the computer's fifth O could win the game.
+  for (const [c, r] of [[3, 17], [20, 1], [1, 20], [20, 13]]) {
+    // The finger near the cell's corner nearest the grid's origin, just inside its lines.
+    const [px, py, x, y] = fingerAt(180 + 20 * (c - 1) + 1, 45 + 20 * (r - 1) + 1);
+    const shown = await loupeAt(px, py);
+    const zoom = shown.size / 50;
+    // The outline's square in the loupe: the cell's pixels from its line, 20 wide, around the
+    // finger at the loupe's centre.
+    const want = [(180 + 20 * (c - 1) - (x - 25)) * zoom, (45 + 20 * (r - 1) - (y - 25)) * zoom];
+    const near = (a, b) => Math.abs(a - b) <= 2 * 3;  // within the outline's width
+    if (shown.cell !== `${c},${r}` || !shown.box || !near(shown.box[0], want[0]) || !near(shown.box[1], want[1]) ||
+        !near(shown.box[2] - shown.box[0], 20 * zoom)) {
+      fail(`the loupe on ${c},${r} (pixel ${x},${y}) shows ${JSON.stringify(shown)}, the outline expected at ` +
+           `${want.map(Math.round)}`);
+    }
+    const [tc, tr] = board.play(c, r);
+    await expectPixels(page, `the loupe outlines ${c},${r} around the finger, and the lift plays it (the O on ${tc},${tr})`,
+                       [...xPixels(c, r), ...oPixels(tc, tr)]);
+  }
+  const before = await canvasPixels(page);
+  for (const [lx, ly] of [[180, cellY(8)], [580, cellY(8)], [cellX(8), 45], [cellX(8), 445]]) {
+    const [px, py, x, y] = fingerAt(lx, ly);
+    if (x !== lx && y !== ly) fail(`test bug: the finger at ${px},${py} is on ${x},${y}, not on the line`);
+    const shown = await loupeAt(px, py);
+    // The picture's own yellow (the score) may show in the loupe; an outline would span a cell.
+    const outlined = shown.box && shown.box[2] - shown.box[0] >= 20 * shown.size / 50 - 6;
+    if (shown.cell !== '' || outlined) fail(`on the grid's line at ${x},${y} the loupe shows ${JSON.stringify(shown)}`);
+  }
+  await sleep(300);
+  const d = difference(await canvasPixels(page), before);
+  if (d.count > 0) fail(`a lift on the grid's outer lines changed ${d.count} pixels`);
+  pass('on the grid\'s outer lines the loupe outlines no cell, and a lift there plays none');
+  await page.close();
   return problems;
 }
 
@@ -1116,7 +1249,8 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--mute-audio'],
 });
 try {
-  for (const run of [mouseGame, keyboardGame, touchGame, accessGame, noTrap, browserLanguages, sizes, offline]) {
+  for (const run of [mouseGame, keyboardGame, touchGame, accessGame, noTrap, textEntryKeys, loupeTargets,
+                     browserLanguages, sizes, offline]) {
     const problems = await run(browser, origin);
     if (problems.length > 0) fail(`${run.name}: ${problems.join('; ')}`);
     pass(`${run.name}: no console error, no failed request`);
