@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Mutation check of everything around the opponent: proves that the tests of the game, the
-toolkit, the mouse services, the platform and the engine are sharp.
+toolkit, the mouse services, the platform, the engine and the page's modules are sharp.
 
-Usage: tests/mutation_check_wide.py [--build DIR [--built]] [--jobs N] [--keep-going] [--only TEXT]
+Usage: tests/mutation_check_wide.py [--build DIR [--built]] [--jobs N] [--keep-going] [--why]
+                                    [--only TEXT]
 
 Each mutant below is one small edit of the kind a developer makes by mistake: a comparison, a
 line left out, two lines in the other order, a wrong constant. Each was checked by hand to
@@ -12,7 +13,9 @@ once, with the command the build tree (--build, default build/release, configure
 first) compiles it with, puts the object in a copy of its library, links the one test program
 that should see the change and runs only the tests named for it (a gtest filter). A mutant is
 killed when one of those tests fails; the script prints every mutant with the tests that killed
-it, and exits 1 when one survives.
+it, and exits 1 when one survives. A mutant of the page's modules (PAGE_MUTANTS) is made in a
+copy of the modules and their unit tests, and node's test runner runs the one unit test named
+for it.
 
 A mutant whose text to change is no longer found exactly once in its file has moved: the file
 was edited since the mutant was written. The script then says so, with the file and the text,
@@ -192,6 +195,59 @@ MUTANTS = [
      "Brain.*"),
 ]
 
+# The page's modules: (name, file, text as it stands, text of the mutant, unit test under
+# tests/web/unit). Each is run with node's test runner in a copy of the modules and their tests.
+PAGE_MUTANTS = [
+    ("keys: ? opens the help while a name is typed", "app/web/keys.js",
+     "if (key === '?' && !helpOpen && !typing) return 'openHelp';",
+     "if (key === '?' && !helpOpen) return 'openHelp';", "keys.test.mjs"),
+    ("keys: Esc does not close the help", "app/web/keys.js",
+     "return key === 'Escape' ? 'closeHelp' : 'page';", "return 'page';", "keys.test.mjs"),
+    ("keys: fullscreen keys kept from the game on a control", "app/web/keys.js",
+     "if (key === 'Tab' || (onControl && !fullscreen)) return 'page';",
+     "if (key === 'Tab' || onControl) return 'page';", "keys.test.mjs"),
+    ("keys: a control used with the keyboard gives the keys away", "app/web/keys.js",
+     "  return !control.matches(':focus-visible');", "  return true;", "keys.test.mjs"),
+    ("loupe: the outline off by the view's left", "app/web/loupe.js",
+     "outline: c && { x: (c.left - left) * zoom,", "outline: c && { x: c.left * zoom,",
+     "loupe.test.mjs"),
+    ("loupe: the outline's row taken from its column", "app/web/loupe.js",
+     "y: (c.top - top) * zoom,", "y: (c.left - top) * zoom,", "loupe.test.mjs"),
+    ("layout: the loupe off the page's left edge", "app/web/layout.js",
+     "Math.max(LOUPE_MARGIN, x - LOUPE_CSS / 2)", "x - LOUPE_CSS / 2", "layout.test.mjs"),
+    ("layout: the loupe beside the finger on the narrower side", "app/web/layout.js",
+     "const right = x < width / 2;", "const right = x > width / 2;", "layout.test.mjs"),
+    ("layout: the help over the controls of a phone on its side", "app/web/layout.js",
+     "if (beside) return { left: 0, top: 0, width: bar.left, height };",
+     "if (beside) return { left: 0, top: 0, width, height };", "layout.test.mjs"),
+    ("news: a move keeps the last win on the line", "app/web/news.js",
+     "    news.won = null;\n    news[e.who] = [e.column, e.row];",
+     "    news[e.who] = [e.column, e.row];", "news.test.mjs"),
+    ("news: an answered dialog stays on the line", "app/web/news.js",
+     "  } else if (e.kind === 'answered') {\n    news.waiting = null;",
+     "  } else if (e.kind === 'answered') {\n    news.waiting = news.waiting;", "news.test.mjs"),
+    ("news: a message's text matched untrimmed", "app/web/news.js",
+     "const text = e.text.trim();", "const text = e.text;", "news.test.mjs"),
+    ("settings: the kept Sound switch ignored", "app/web/settings.js",
+     "if (query.has('mute') || settings.get('sound') === 'off') args.push('--mute');",
+     "if (query.has('mute')) args.push('--mute');", "settings.test.mjs"),
+    ("settings: a bare switch written with its =", "app/web/settings.js",
+     "const search = query.toString().replace(/=(&|$)/g, '$1');",
+     "const search = query.toString();", "settings.test.mjs"),
+    ("words: Slovak only for an exact sk", "app/web/words.js",
+     "return /^sk\\b/i.test(browserLanguages[0] || '') ? 'sk' : 'en';",
+     "return browserLanguages[0] === 'sk' ? 'sk' : 'en';", "settings.test.mjs"),
+    ("words: the heap's exit code told as any other", "app/web/words.js",
+     "return code === 203 ? w.memory : w.stopped(code);", "return w.stopped(code);",
+     "settings.test.mjs"),
+]
+
+# What the page's unit tests read, copied for each page mutant.
+PAGE_TREE = ["app/web", "platform/page", "tests/web/unit", "docs"]
+
+# The first failure's message of each mutant's tests, by its program or folder (for --why).
+MESSAGES = {}
+
 # A test program runs in well under a second; one that runs this long hangs.
 TIMEOUT_S = 30
 
@@ -212,6 +268,8 @@ def main():
                         help="list the survivors but exit 0")
     parser.add_argument("--built", action="store_true",
                         help="the build tree is built already: do not run the build")
+    parser.add_argument("--why", action="store_true",
+                        help="after the table, the first failure's message of each mutant")
     parser.add_argument("--only", default="", help="only the mutants whose name has this text")
     args = parser.parse_args()
     tree = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -302,6 +360,40 @@ def mutate(build, work, index, mutant):
     return "ran", run_tests(exe, tests, os.path.join(build.build, "tests"))
 
 
+def page_copy(tree, folder):
+    for part in PAGE_TREE:
+        shutil.copytree(os.path.join(tree, part), os.path.join(folder, part),
+                        ignore=shutil.ignore_patterns("node_modules"))
+
+
+def node_tests(folder, test):
+    try:
+        r = sh(["node", "--test", os.path.join(folder, "tests", "web", "unit", test)],
+               cwd=folder, timeout=TIMEOUT_S)
+        out, code = r.stdout, r.returncode
+    except subprocess.TimeoutExpired as e:
+        out, code = (e.stdout or b"").decode(errors="replace"), None
+    if code == 0:
+        return []
+    failed = re.findall(r"^not ok \d+ - (.+)$", out, re.M)
+    first = re.search(r"^\s+error: (?:\|-\n\s*)?(.*)$", out, re.M)
+    if first:
+        MESSAGES[folder] = first.group(1).strip()
+    names = ["%s: %s" % (test, f.strip()) for f in failed]
+    return names or ["%s (%s)" % (test, "hung" if code is None else "exit code %d" % code)]
+
+
+def mutate_page(tree, work, index, mutant):
+    name, file, old, new, test = mutant
+    folder = os.path.join(work, "p%02d" % index)
+    text = open(os.path.join(tree, file)).read()
+    if text.count(old) != 1:
+        return "moved", moved(name, file, old, text.count(old))
+    page_copy(tree, folder)
+    open(os.path.join(folder, file), "w").write(text.replace(old, new))
+    return "ran", node_tests(folder, test)
+
+
 def run_tests(exe, tests, cwd):
     """The tests that failed; a test that crashed or hung is named with what happened."""
     try:
@@ -310,6 +402,9 @@ def run_tests(exe, tests, cwd):
     except subprocess.TimeoutExpired as e:
         out, code = (e.stdout or b"").decode(errors="replace"), None
     failed = sorted(set(re.findall(r"^\[  FAILED  \] (\S+?)(?: \(|,|$)", out, re.M)))
+    first = re.search(r"^\S+:\d+: Failure\n(.*?)(?=^\[|^\S+:\d+: Failure$)", out, re.M | re.S)
+    if first:
+        MESSAGES[exe] = " ".join(first.group(1).split())
     if code != 0 and not failed:
         started = re.findall(r"^\[ RUN      \] (\S+)", out, re.M)
         what = ("hung for %d s" % TIMEOUT_S if code is None else
@@ -325,6 +420,10 @@ def target_of(exe):
 def run(tree, build_dir, work, args):
     started = time.monotonic()
     mutants = [m for m in MUTANTS if args.only in m[0]]
+    page_mutants = [m for m in PAGE_MUTANTS if args.only in m[0]]
+    if page_mutants and not shutil.which("node"):
+        sys.stderr.write("mutation_check_wide: node is not installed (scripts/deps.sh --web)\n")
+        return 2
     targets = sorted({m[4] for m in mutants})
     r = sh(["true"] if args.built else ["cmake", "--build", build_dir, "--target", *targets])
     if r.returncode:
@@ -343,8 +442,24 @@ def run(tree, build_dir, work, args):
             return 2
         build.link_command(target)
 
+    # The unchanged page modules against the unit tests their mutants use.
+    if page_mutants:
+        unchanged = os.path.join(work, "page")
+        page_copy(tree, unchanged)
+        for test in sorted({m[4] for m in page_mutants}):
+            failed = node_tests(unchanged, test)
+            if failed:
+                sys.stderr.write("mutation_check_wide: the unchanged page fails %s\n" %
+                                 ", ".join(failed))
+                return 2
+
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        results = list(pool.map(lambda im: mutate(build, work, *im), enumerate(mutants)))
+        native = pool.map(lambda im: mutate(build, work, *im), enumerate(mutants))
+        page = pool.map(lambda im: mutate_page(tree, work, *im), enumerate(page_mutants))
+        results = list(native) + list(page)
+    native_count = len(mutants)
+    mutants = [m[:4] + (m[4], m[5]) for m in mutants] + [
+        m[:4] + ("node --test", m[4]) for m in page_mutants]
 
     print("| # | mutant | file | tests run | killed by |")
     print("|---|---|---|---|---|")
@@ -356,6 +471,12 @@ def run(tree, build_dir, work, args):
         else:
             verdict = "**%s**" % kind
         print("| %d | %s | %s | %s %s | %s |" % (i, m[0], m[1], m[4], m[5], verdict))
+    if args.why:
+        print("\n| # | the first failure's message |\n|---|---|")
+        keys = [os.path.join(work, "m%02d" % i, m[4]) for i, m in enumerate(mutants[:native_count])]
+        keys += [os.path.join(work, "p%02d" % i) for i in range(len(mutants) - native_count)]
+        for i, key in enumerate(keys, 1):
+            print("| %d | %s |" % (i, MESSAGES.get(key, "").replace("|", "\\|")[:400]))
     problems = [(k, w) for k, w in results if k != "ran"]
     print("\n%d mutants, %d killed, %d survived, %d moved or not built, in %.0f s" % (
         len(mutants), len(mutants) - survivors - len(problems), survivors, len(problems),

@@ -323,6 +323,51 @@ click_cell() {
   SCRIPT+=("click $(cell_centre_x "$1") $(cell_centre_y "$2")" "mouse 630 470")
 }
 
+# --- Clicks on the edge pixels of cells -------------------------------------------
+
+# The first window pixel along an axis that shows screen pixel S (a window pixel shows the
+# screen pixel under its middle), the picture starting at window pixel V and W pixels long for N
+# screen pixels: S V W N.
+first_window_pixel() { echo $(($2 + (2 * $1 * $3 + $4 - 1) / (2 * $4))); }
+
+# Clicks window pixel (WX, WY), which shows screen pixel (SX, SY) of cell (C, R): C R WX WY SX SY.
+click_window_pixel() {
+  [[ -z ${MARKS[$1,$2]:-} ]] || fail "test bug: cell $1,$2 is taken"
+  MARKS[$1,$2]=X
+  probe_answer "$1" "$2"
+  MARKS[$TC,$TR]=O
+  xdotool mousemove --window "$WID" "$3" "$4"
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.3
+  point_at 630 470
+  SCRIPT+=("click $5 $6" "mouse 630 470")
+}
+
+# At the window's size, four cells clicked on an edge pixel each, on the outermost window pixel
+# that shows it: the left edge of column 5 and the right edge of column 3 (across), the top edge
+# of row 17 and the bottom edge of row 19 (down). At 1000x700 a mapping that dropped the window
+# pixel's half or rounded would send each of these clicks to the neighbouring cell.
+click_cell_edges() {
+  local left=$((180 + 20 * 4)) right=$((180 + 20 * 3 - 1))
+  local top=$((45 + 20 * 16)) bottom=$((45 + 20 * 19 - 1)) cx cy
+  cy=$(cell_centre_y 16)
+  to_window 0 "$cy"
+  click_window_pixel 5 16 "$(first_window_pixel "$left" "$VX" "$VW" 640)" "$WY" "$left" "$cy"
+  cy=$(cell_centre_y 18)
+  to_window 0 "$cy"
+  click_window_pixel 3 18 "$(($(first_window_pixel $((right + 1)) "$VX" "$VW" 640) - 1))" "$WY" \
+    "$right" "$cy"
+  cx=$(cell_centre_x 14)
+  to_window "$cx" 0
+  click_window_pixel 14 17 "$WX" "$(first_window_pixel "$top" "$VY" "$VH" 480)" "$cx" "$top"
+  cx=$(cell_centre_x 18)
+  to_window "$cx" 0
+  click_window_pixel 18 19 "$WX" "$(($(first_window_pixel $((bottom + 1)) "$VY" "$VH" 480) - 1))" \
+    "$cx" "$bottom"
+}
+
 # Places an X at (C, R) with the given press style and checks the X and the
 # computer's O where gomoku20-probe puts it.
 play() {
@@ -584,6 +629,17 @@ xdotool mouseup 1
 wait_exit
 [[ $EXIT_CODE == 0 ]] || fail "exit code after ANO is $EXIT_CODE, not 0"
 pass "Esc, KONIEC, ANO: exit code 0"
+
+# A game of its own: at 1000x700 the edge pixels of cells, each clicked on the outermost window
+# pixel that shows it, place their X in that cell.
+start_game
+take_name
+MARKS=()
+resize_window 1000 700
+((SCALE == 0 && VX == 33 && VW == 933 && VH == 700)) || fail "viewport at 1000x700 is ${VW}x$VH at $VX,$VY"
+click_cell_edges
+expect_scaled "at 1000x700 clicks on the edge pixels of cells 5,16 3,18 14,17 18,19 place their X"
+end_game "after the clicks on the edge pixels"
 
 # The display goes away under the game: the server kills the game's client (the connection is
 # lost), or another client destroys the window (the next request is refused). Either way the
