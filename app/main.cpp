@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // gomoku20: five in a row against the computer.
 #include <csignal>
+#include <vector>
 
 #include "app/charset.h"
+#include "app/glossary_types.h"
 #include "app/launch.h"
 #include "platform/headless/headless.h"
 #include "platform/window/sdl_backend.h"
@@ -12,6 +14,29 @@ namespace {
 // The help in the charset the terminal is set up for, as the locale gives it.
 std::string ForTerminal(std::string_view text) {
   return InCharset(text, LocaleCharset());
+}
+
+// The window's title and help in the locale's language, from the help's glossary.
+void WindowWords(WindowOptions& w) {
+  const Glossary& g = GlossaryIn(HelpLanguageFromEnvironment());
+  static std::vector<ShortMeaning> meanings;
+  meanings.clear();
+  for (const GlossaryPair& p : g.words) meanings.push_back({p.term, p.meaning});
+  TitleWords& t = w.titleWords;
+  t.you = g.Word("you");
+  t.computer = g.Word("computer");
+  t.youWon = g.Word("you won");
+  t.computerWon = g.Word("the computer won");
+  t.yes = g.Word("yes");
+  t.no = g.Word("no");
+  t.closes = g.Word("closes");
+  t.type = g.Word("type");
+  t.meanings = meanings;
+  w.helpTitle = "gomoku20 - " + std::string(g.Word("help"));
+  w.helpClose = g.Word("close");
+  w.help = {{std::string(g.Word("rules")), HelpPart(g, HelpPartKind::kRules)},
+            {std::string(g.Word("controls")), HelpPart(g, HelpPartKind::kControls)},
+            {std::string(g.Word("texts")), HelpPart(g, HelpPartKind::kTexts)}};
 }
 
 }  // namespace
@@ -43,6 +68,7 @@ int main(int argc, char** argv) {
     w.mute = options.mute;
     w.noMouse = options.noMouse;
     w.recordPath = options.recordPath;
+    WindowWords(w);
     backend = MakeWindowBackend(w);
     if (backend == nullptr) return 2;
   }

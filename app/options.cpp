@@ -128,6 +128,33 @@ void AppendPairs(std::string& text, std::span<const GlossaryPair> pairs) {
 
 }  // namespace
 
+std::string HelpPart(const Glossary& g, HelpPartKind part) {
+  std::string text;
+  switch (part) {
+    case HelpPartKind::kRules:
+      for (const std::string_view line : g.about) AppendWrapped(text, line, 0, 0);
+      text += "\n";
+      text += g.Word("how to play");
+      text += ":\n";
+      for (const std::string_view rule : g.rules) {
+        text += "  ";
+        AppendWrapped(text, rule, 2, 2);
+      }
+      break;
+    case HelpPartKind::kControls:
+      text += g.Word("controls");
+      text += ":\n";
+      AppendPairs(text, g.controls);
+      break;
+    case HelpPartKind::kTexts:
+      text += g.Word("texts");
+      text += ":\n";
+      AppendPairs(text, g.texts);
+      break;
+  }
+  return text;
+}
+
 void AppendGlossary(std::string& text, const Glossary& g) {
   text += "\n";
   text += g.Word("how to play");
@@ -137,13 +164,9 @@ void AppendGlossary(std::string& text, const Glossary& g) {
     AppendWrapped(text, rule, 2, 2);
   }
   text += "\n";
-  text += g.Word("controls");
-  text += ":\n";
-  AppendPairs(text, g.controls);
+  text += HelpPart(g, HelpPartKind::kControls);
   text += "\n";
-  text += g.Word("texts");
-  text += ":\n";
-  AppendPairs(text, g.texts);
+  text += HelpPart(g, HelpPartKind::kTexts);
 }
 
 HelpLanguage HelpLanguageFromEnvironment() {

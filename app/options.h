@@ -39,3 +39,8 @@ const Glossary& GlossaryIn(HelpLanguage language);
 std::string HelpText(HelpLanguage language = HelpLanguage::kEnglish);
 // Appends the glossary's rules, controls and texts of the game, wrapped for a terminal.
 void AppendGlossary(std::string& text, const Glossary& glossary);
+
+// One part of the help as the window shows it, a page each, wrapped as for a terminal: what the
+// game is with its rules, the controls, or the texts of the game with their meaning.
+enum class HelpPartKind { kRules, kControls, kTexts };
+std::string HelpPart(const Glossary& glossary, HelpPartKind part);

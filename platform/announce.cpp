@@ -63,13 +63,20 @@ std::string EventLine(const GameEvent& e) {
   return "";
 }
 
+std::string_view TitleWords::MeaningOf(std::string_view text) const {
+  for (const ShortMeaning& m : meanings) {
+    if (m.text == text) return m.meaning;
+  }
+  return {};
+}
+
 void Narration::Apply(const GameEvent& e) {
   switch (e.kind) {
     case EventKind::kNewBoard:
       playerColumn = playerRow = computerColumn = computerRow = 0;
       break;
     case EventKind::kMove:
-      won.clear();
+      won = false;
       if (e.who == Who::kPlayer) {
         playerColumn = e.column;
         playerRow = e.row;
@@ -79,30 +86,60 @@ void Narration::Apply(const GameEvent& e) {
       }
       break;
     case EventKind::kWin:
-      won = std::string(e.who == Who::kPlayer ? "you won, " : "the computer won, ") +
-            std::to_string(e.playerScore) + ":" + std::to_string(e.computerScore);
+      won = true;
+      winner = e.who;
+      playerScore = e.playerScore;
+      computerScore = e.computerScore;
       break;
     case EventKind::kMessage:
     case EventKind::kQuestion:
-      waiting = std::string(Trimmed(e.text)) + " (" + std::string(e.keys) + ")";
-      break;
     case EventKind::kEntry:
-      waiting = std::string(Trimmed(e.text)) + ": type, Enter";
+      waiting = e.kind;
+      waitingText = Trimmed(e.text);
+      waitingKeys = e.keys;
       break;
     case EventKind::kAnswered:
-      waiting.clear();
+      waiting = EventKind::kAnswered;
+      waitingText.clear();
+      waitingKeys.clear();
       break;
   }
 }
 
-std::string Narration::Title() const {
+namespace {
+
+// How the dialog on the screen is answered, in the title's words: the dialogs' own keys
+// ("a/Enter=ANO n/Esc=NIE") as they are when the words do not know them.
+std::string KeysInWords(EventKind kind, std::string_view keys, const TitleWords& w) {
+  if (kind == EventKind::kQuestion && keys == "a/Enter=ANO n/Esc=NIE") {
+    return "a/Enter " + std::string(w.yes) + ", n/Esc " + std::string(w.no);
+  }
+  if (kind == EventKind::kMessage && keys == "Enter=OK") return std::string(w.closes);
+  if (kind == EventKind::kEntry) return std::string(w.type);
+  return "(" + std::string(keys) + ")";
+}
+
+}  // namespace
+
+std::string Narration::Title(const TitleWords& w) const {
   std::string title = "gomoku20";
-  std::string play = won;
-  if (play.empty() && playerColumn != 0) {
-    play = "you " + Cell(playerColumn, playerRow);
-    if (computerColumn != 0) play += ", computer " + Cell(computerColumn, computerRow);
+  std::string play;
+  if (won) {
+    play = std::string(winner == Who::kPlayer ? w.youWon : w.computerWon) + ", " +
+           std::to_string(playerScore) + ":" + std::to_string(computerScore);
+  } else if (playerColumn != 0) {
+    play = std::string(w.you) + " " + Cell(playerColumn, playerRow);
+    if (computerColumn != 0) {
+      play += ", " + std::string(w.computer) + " " + Cell(computerColumn, computerRow);
+    }
   }
   if (!play.empty()) title += " - " + play;
-  if (!waiting.empty()) title += " - " + waiting;
+  if (!AtTheBoard()) {
+    const std::string_view meaning = w.MeaningOf(waitingText);
+    const std::string keys = KeysInWords(waiting, waitingKeys, w);
+    title += " - " + waitingText;
+    title += meaning.empty() ? (waiting == EventKind::kEntry ? ": " : " ") + keys
+                             : " - " + std::string(meaning) + " " + keys;
+  }
   return title;
 }

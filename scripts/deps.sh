@@ -12,11 +12,12 @@ packages=(
 for option in "$@"; do
   case $option in
     --test)
-      # Real-window tests (twm: a window manager that comes and goes), the fuzzer, the clang
-      # build, the format check, the shell scripts' check, packaging and the checks of the
-      # package.
+      # Real-window tests (twm: a window manager that comes and goes; the X server's fonts and
+      # an OCR reader for the help's message box), the fuzzer, the clang build, the format
+      # check, the shell scripts' check, packaging and the checks of the package.
       packages+=(clang clang-format libclang-rt-14-dev shellcheck xvfb xdotool twm imagemagick
-        x11-utils dpkg-dev file python3 lintian appstream desktop-file-utils man-db locales)
+        x11-utils xfonts-base tesseract-ocr dpkg-dev file python3 lintian appstream
+        desktop-file-utils man-db locales)
       ;;
     --web)
       # The web page (emscripten), its local server and its browser test. Node and npm

@@ -75,11 +75,11 @@ TEST(Announce, TheWindowTitleFollowsTheGame) {
       {Move(Who::kComputer, 9, 9), "gomoku20 - you 10,10, computer 9,9"},
       {Move(Who::kPlayer, 3, 20), "gomoku20 - you 3,20, computer 9,9"},
       {Shown(EventKind::kQuestion, "KONIEC", "a/Enter=ANO n/Esc=NIE"),
-       "gomoku20 - you 3,20, computer 9,9 - KONIEC (a/Enter=ANO n/Esc=NIE)"},
+       "gomoku20 - you 3,20, computer 9,9 - KONIEC a/Enter yes, n/Esc no"},
       {Plain(EventKind::kAnswered), "gomoku20 - you 3,20, computer 9,9"},
       {Win(Who::kComputer, 0, 1), "gomoku20 - the computer won, 0:1"},
       {Shown(EventKind::kMessage, " Nic moc kamo, prehral si. ", "Enter=OK"),
-       "gomoku20 - the computer won, 0:1 - Nic moc kamo, prehral si. (Enter=OK)"},
+       "gomoku20 - the computer won, 0:1 - Nic moc kamo, prehral si. Enter closes"},
       {Plain(EventKind::kAnswered), "gomoku20 - the computer won, 0:1"},
       // The fresh board keeps the news of the win until the next move.
       {Plain(EventKind::kNewBoard), "gomoku20 - the computer won, 0:1"},
@@ -91,6 +91,48 @@ TEST(Announce, TheWindowTitleFollowsTheGame) {
     n.Apply(s.event);
     EXPECT_EQ(n.Title(), s.title) << EventLine(s.event);
   }
+}
+
+// In another language the title is in its words, and each text of the game it knows says what
+// it means; a text it does not know stands alone with its keys.
+TEST(Announce, TheTitleInTheLocalesWords) {
+  const ShortMeaning meanings[] = {{"KONIEC", "ukončiť?"}, {"Tvoje Meno", "tvoje meno:"}};
+  TitleWords sk;
+  sk.you = "ty";
+  sk.computer = "počítač";
+  sk.computerWon = "vyhral počítač";
+  sk.yes = "áno";
+  sk.no = "nie";
+  sk.closes = "Enter zatvorí";
+  sk.type = "napíš, Enter";
+  sk.meanings = meanings;
+  const struct {
+    GameEvent event;
+    std::string title;
+  } steps[] = {
+      {Shown(EventKind::kEntry, "Tvoje Meno", "Enter=OK Esc=esc"),
+       "gomoku20 - Tvoje Meno - tvoje meno: napíš, Enter"},
+      {Plain(EventKind::kAnswered), "gomoku20"},
+      {Move(Who::kPlayer, 10, 10), "gomoku20 - ty 10,10"},
+      {Move(Who::kComputer, 9, 9), "gomoku20 - ty 10,10, počítač 9,9"},
+      {Shown(EventKind::kQuestion, "KONIEC", "a/Enter=ANO n/Esc=NIE"),
+       "gomoku20 - ty 10,10, počítač 9,9 - KONIEC - ukončiť? a/Enter áno, n/Esc nie"},
+      {Plain(EventKind::kAnswered), "gomoku20 - ty 10,10, počítač 9,9"},
+      {Win(Who::kComputer, 0, 1), "gomoku20 - vyhral počítač, 0:1"},
+      {Shown(EventKind::kMessage, " Nic moc kamo, prehral si. ", "Enter=OK"),
+       "gomoku20 - vyhral počítač, 0:1 - Nic moc kamo, prehral si. Enter zatvorí"},
+      // Keys the words do not know are shown as the dialog gives them.
+      {Shown(EventKind::kQuestion, "NOVA HRA?", "j/k"),
+       "gomoku20 - vyhral počítač, 0:1 - NOVA HRA? (j/k)"},
+  };
+  Narration n;
+  for (const auto& s : steps) {
+    n.Apply(s.event);
+    EXPECT_EQ(n.Title(sk), s.title) << EventLine(s.event);
+  }
+  EXPECT_FALSE(n.AtTheBoard());
+  n.Apply(Plain(EventKind::kAnswered));
+  EXPECT_TRUE(n.AtTheBoard());
 }
 
 }  // namespace

@@ -252,7 +252,8 @@ class WindowBackend final : public BackendCore {
   // The game record, when one is kept, follows it too.
   void Announce(const GameEvent& event) override {
     narration_.Apply(event);
-    if (window_ != nullptr) SDL_SetWindowTitle(window_, narration_.Title().c_str());
+    if (window_ != nullptr)
+      SDL_SetWindowTitle(window_, narration_.Title(options_.titleWords).c_str());
     record_.Apply(event, static_cast<uint64_t>(NowUs() / 1000));
   }
 
@@ -338,6 +339,7 @@ class WindowBackend final : public BackendCore {
     // the window server a while (without a window manager up to a tenth of a second), and
     // toggles that came meanwhile fold into one, so that a storm of them builds no backlog.
     int toggles = 0;
+    bool helpAsked = false;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       // The text a key already delivered as a key code (Alt+letter) follows
       // it directly; it is not typed a second time.
@@ -361,15 +363,22 @@ class WindowBackend final : public BackendCore {
           if (kb.action == KeyAction::kToggleFullscreen) {
             if (e.key.repeat == 0) ++toggles;
           } else if (kb.action == KeyAction::kBytes) {
+            // The game gets its key as ever (F1 and ? do nothing at the board); the help
+            // opens beside it.
             QueueKeys(kb.bytes, kb.count);
             swallowText_ = k.sym >= 32 && k.sym < 127;
+            if (e.key.repeat == 0 && (k.sym == SDLK_F1 || IsHelpText(kb.bytes, kb.count))) {
+              helpAsked = true;
+            }
           }
           break;
         }
         case SDL_TEXTINPUT:
           if (!swallowText) {
             uint8_t bytes[sizeof(e.text.text)];
-            QueueKeys(bytes, Utf8ToCp437(e.text.text, bytes));
+            const int count = Utf8ToCp437(e.text.text, bytes);
+            QueueKeys(bytes, count);
+            if (IsHelpText(bytes, count)) helpAsked = true;
           }
           break;
         case SDL_MOUSEMOTION:
@@ -389,6 +398,50 @@ class WindowBackend final : public BackendCore {
       }
     }
     if (toggles % 2 != 0) ToggleFullscreen();
+    if (helpAsked) ShowHelp();
+  }
+
+  // A ? typed at the board asks for the help; in a dialog it is the dialog's (typed into a
+  // text entry), and only F1 opens the help there.
+  bool IsHelpText(const uint8_t* bytes, int count) const {
+    return count == 1 && bytes[0] == '?' && narration_.AtTheBoard();
+  }
+
+  // The help, a page at a time, in a message box over the window: a button goes to its page,
+  // Enter to the next one (and from the last closes), Esc and Close close it. The game waits
+  // meanwhile; the picture is shown again whole when the box is gone.
+  void ShowHelp() {
+    const int pages = static_cast<int>(options_.help.size());
+    if (pages == 0 || window_ == nullptr) return;
+    int page = 0;
+    while (page >= 0 && page < pages) {
+      std::vector<SDL_MessageBoxButtonData> buttons;
+      for (int i = 0; i < pages; ++i) {
+        const Uint32 flags = i == page + 1 ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+        buttons.push_back({flags, i, options_.help[static_cast<std::size_t>(i)].label.c_str()});
+      }
+      Uint32 closeFlags = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+      if (page + 1 == pages) closeFlags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+      buttons.push_back({closeFlags, pages, options_.helpClose.c_str()});
+      const HelpPage& shown = options_.help[static_cast<std::size_t>(page)];
+      const std::string title = options_.helpTitle + " - " + shown.label;
+      const SDL_MessageBoxData box{
+          SDL_MESSAGEBOX_INFORMATION,       window_,        title.c_str(), shown.text.c_str(),
+          static_cast<int>(buttons.size()), buttons.data(), nullptr};
+      int hit = -1;
+      if (SDL_ShowMessageBox(&box, &hit) != 0) {
+        if (!helpFailed_) {
+          std::fprintf(stderr,
+                       "gomoku20: the help cannot be shown in a window (%s); "
+                       "gomoku20 --help prints it\n",
+                       SDL_GetError());
+        }
+        helpFailed_ = true;
+        break;
+      }
+      page = hit;
+    }
+    ShowWholeNextTime();
   }
 
   void ToggleFullscreen() {
@@ -673,6 +726,7 @@ class WindowBackend final : public BackendCore {
   SDL_Window* window_ = nullptr;
   Narration narration_;
   GameRecordFile record_;
+  bool helpFailed_ = false;  // the help's message box could not be shown, and it was said
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   // How the picture reaches the window. The game scales it itself and sends only what

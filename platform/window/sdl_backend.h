@@ -5,10 +5,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/announce.h"
 #include "platform/backend.h"
 #include "platform/key_queue.h"
 #include "platform/viewport.h"
+
+// A page of the help that F1 (and ? at the board) shows over the window.
+struct HelpPage {
+  std::string label;  // its button
+  std::string text;
+};
 
 struct WindowOptions {
   int scale = 0;                     // 0: the largest whole factor that fits the desktop
@@ -17,6 +25,12 @@ struct WindowOptions {
   bool mute = false;
   bool noMouse = false;
   std::string recordPath;  // the game record (see GameRecordFile); empty: none
+  TitleWords titleWords;   // the title's words, in the locale's language
+  // The help: a message box a page, each with a button for every page and one that closes it.
+  // None: F1 and ? show nothing.
+  std::vector<HelpPage> help;
+  std::string helpTitle = "gomoku20 - help";
+  std::string helpClose = "Close";
 };
 
 // The one window backend of the run (owned here, lives until the program

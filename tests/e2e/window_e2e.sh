@@ -407,7 +407,7 @@ headless_screen() {
 
 # The name typed at the prompt, and the twin's script so far.
 take_name() {
-  expect_title "the title names the prompt" "gomoku20 - Tvoje Meno: type, Enter"
+  expect_title "the title names the prompt" "gomoku20 - Tvoje Meno - your name: type, Enter"
   xdotool type --delay 30 "Jano"
   xdotool key Return
   point_at 630 470
@@ -517,7 +517,7 @@ start_game
 
 # The name prompt "Tvoje Meno": its blue box over the grid.
 expect_pixels "name prompt shown" 255,225=0000AA 395,295=0000AA
-expect_title "the title names the prompt" "gomoku20 - Tvoje Meno: type, Enter"
+expect_title "the title names the prompt" "gomoku20 - Tvoje Meno - your name: type, Enter"
 # A click on cell 20,20 while the prompt waits for text is no move: the entry reads only keys,
 # and the press it let go by is not played after it (the whole window is compared with the
 # twin's below).
@@ -621,7 +621,7 @@ pass "after F11 again the window is 1400x1000 as before"
 xdotool key Escape
 expect_pixels "KONIEC question shown" 275,210=AAAAAA 355,255=AAAAAA
 expect_title "the title asks the question" \
-  "gomoku20 - you $LAST_C,$LAST_R, computer $TC,$TR - KONIEC (a/Enter=ANO n/Esc=NIE)"
+  "gomoku20 - you $LAST_C,$LAST_R, computer $TC,$TR - KONIEC - quit? a/Enter yes, n/Esc no"
 point_at 290 240
 xdotool mousedown 1
 sleep 0.1
