@@ -39,9 +39,10 @@ trap cleanup EXIT
 # shellcheck source=xvfb.sh
 source "$HERE/xvfb.sh"
 
-# Starts the game with the given options and waits until its window is mapped.
+# Starts the game with the given options and waits until its window is mapped. The window is
+# twice the picture's size (1280 x 960), where the figures of docs/benchmarks.md were taken.
 start_game() {
-  "$BIN" "$@" >/dev/null 2>&1 &
+  "$BIN" --scale 2 "$@" >/dev/null 2>&1 &
   GAME_PID=$!
   WID=$(timeout 20 xdotool search --sync --onlyvisible --class '^gomoku20$' | head -n1)
 }
@@ -176,8 +177,9 @@ startup() {
     return
   fi
   local sound muted
-  sound=$(python3 "$HERE/startup_time.py" "$STARTUP_RUNS" "$BIN" | sed -n 's/^median: //p')
-  muted=$(python3 "$HERE/startup_time.py" "$STARTUP_RUNS" "$BIN" --mute | sed -n 's/^median: //p')
+  sound=$(python3 "$HERE/startup_time.py" "$STARTUP_RUNS" "$BIN" --scale 2 | sed -n 's/^median: //p')
+  muted=$(python3 "$HERE/startup_time.py" "$STARTUP_RUNS" "$BIN" --scale 2 --mute |
+    sed -n 's/^median: //p')
   echo "start-up to the first drawn window: median $sound over $STARTUP_RUNS runs ($muted with --mute)"
 }
 

@@ -40,7 +40,9 @@ if [[ ${PEERS_INSTALL:-1} == 1 && ! ( -x /usr/games/bovo && -x /usr/games/pente 
     echo "peers: could not install the peers; measuring what is there" >&2
 fi
 
-programs=("gomoku20=$BIN")
+# The game at twice its size (1280 x 960), where every figure of docs/benchmarks.md was taken;
+# left to itself it would open at the largest size that fits the screen.
+programs=("gomoku20=$BIN --scale 2")
 [[ -x /usr/games/bovo ]] && programs+=("bovo=/usr/games/bovo")
 [[ -x /usr/games/pente ]] && programs+=("pente=/usr/games/pente")
 programs+=("floor-xlib=$FLOORS/gomoku20-floor-xlib"

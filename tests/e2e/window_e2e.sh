@@ -7,8 +7,8 @@
 # window manager. Beside it, each on a server of its own and side by side, the picture is
 # compared with the headless twin's at a whole factor and between whole factors: on a 16-bit
 # server (the window's surface), a 30-bit one (the strips, converted to its 10-bit channels)
-# and with SDL_RENDER_DRIVER=software; and the game plays on while a window manager (twm) that
-# framed its window exits.
+# and with SDL_RENDER_DRIVER=software; the game plays on while a window manager (twm) that
+# framed its window exits; and an 8-bit server gets one line that says it cannot be drawn to.
 #
 #   tests/e2e/window_e2e.sh path/to/gomoku20 path/to/gomoku20-probe
 #
@@ -505,12 +505,33 @@ window_manager_exits() {
   VARIANTS+=("wm:$!")
 }
 
+# A screen that no way can draw to (8 bits a pixel): the game ends with exit code 1 and one
+# line that names the display.
+refused_screen() {
+  (
+    WORK=$WORK/depth8 XVFB_PID='' GAME_PID='' WM_PID='' PASSED=0 VARIANTS=()
+    mkdir -p "$WORK"
+    trap cleanup EXIT
+    start_xvfb 1024x768x8
+    local code=0
+    timeout "$TIMEOUT_S" "$GAME" --mute >"$WORK/game.out" 2>&1 || code=$?
+    [[ $code == 1 ]] || fail "depth 8: exit code $code, not 1: $(cat "$WORK/game.out")"
+    [[ $(wc -l <"$WORK/game.out") == 1 &&
+      $(cat "$WORK/game.out") == "gomoku20: cannot open the screen: the display (depth 8"* ]] ||
+      fail "depth 8: not the one line that names the display: $(cat "$WORK/game.out")"
+    pass "depth 8: exit code 1 and one line: $(cat "$WORK/game.out")"
+    PASSED=1
+  ) >"$WORK/depth8.log" 2>&1 &
+  VARIANTS+=("depth8:$!")
+}
+
 # --- The run ---------------------------------------------------------------------
 
 variant depth16-surface 1600x1200x16 8 -
 variant depth30-strips 1920x1080x30 0 1280x960
 variant renderer 1600x1200x24 0 - SDL_RENDER_DRIVER=software
 window_manager_exits
+refused_screen
 
 start_xvfb
 start_game
