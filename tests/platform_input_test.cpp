@@ -485,7 +485,8 @@ TEST(Pacer, ASlowLoopNeverSleepsButStillTakesInEvents) {
   sim.drawEveryPass = true;     // at work, not waiting for input
   sim.RunFor(1'000'000, 3000);  // each pass takes 3 ms: behind the schedule all the time
   EXPECT_EQ(sim.sleeps, 0);
-  EXPECT_LE(sim.longestWithoutBoundary,
+  // The time since the last boundary counts too: a loop that never gets one is caught.
+  EXPECT_LE(std::max(sim.longestWithoutBoundary, sim.now - sim.lastBoundary),
             Pacer::kBurstUs + Pacer::kPollsPerClockRead * int64_t{3000});
 }
 
