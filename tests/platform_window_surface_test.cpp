@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The window backend under SDL's dummy video driver, which keeps the window's surface in
-// memory: what the backend presents is read back from that surface and held against the
-// composed screen, at the screen's size, at a whole factor and between whole factors.
+// The window backend under SDL's dummy video driver, which keeps the window's pixels in
+// memory: what the backend presents is read back (the window's surface; with a renderer,
+// SDL_RenderReadPixels) and held against the composed screen, at the screen's size, at a whole
+// factor and between whole factors.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -32,26 +33,30 @@ std::vector<std::pair<int, int>> InsideSpans(int outSize, int srcSize) {
   return spans;
 }
 
-// Surface pixels inside the block of a screen pixel that differ from it, and the first of them.
-int WrongPixels(SDL_Surface* surface, const Viewport& v, const std::vector<uint32_t>& screen,
+// XRGB pixels read back from the window, rows `pitch` bytes apart.
+struct ReadBack {
+  std::vector<uint32_t> pixels;
+  int pitch = 0;
+};
+
+// Pixels inside the block of a screen pixel that differ from it, and the first of them.
+int WrongPixels(const ReadBack& out, const Viewport& v, const std::vector<uint32_t>& screen,
                 std::string& first) {
-  EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_RGB888);
   const auto columns = InsideSpans(v.w, kScreenWidth);
   const auto rows = InsideSpans(v.h, kScreenHeight);
+  const size_t perRow = static_cast<size_t>(out.pitch) / 4;
   int wrong = 0;
   for (int sy = 0; sy < kScreenHeight; ++sy) {
     for (int sx = 0; sx < kScreenWidth; ++sx) {
       const uint32_t want = screen[static_cast<size_t>(sy) * kScreenWidth + sx];
       for (int j = rows[sy].first; j < rows[sy].second; ++j) {
-        const auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                              static_cast<size_t>(v.y + j) * surface->pitch);
         for (int i = columns[sx].first; i < columns[sx].second; ++i) {
-          const uint32_t got = row[v.x + i] & 0xffffff;
+          const uint32_t got =
+              out.pixels[static_cast<size_t>(v.y + j) * perRow + v.x + i] & 0xffffff;
           if (got == want) continue;
           if (wrong++ == 0) {
             char text[120];
-            std::snprintf(text, sizeof text, "surface %d,%d in screen pixel %d,%d: %06x, not %06x",
+            std::snprintf(text, sizeof text, "window %d,%d in screen pixel %d,%d: %06x, not %06x",
                           v.x + i, v.y + j, sx, sy, got, want);
             first = text;
           }
@@ -62,7 +67,29 @@ int WrongPixels(SDL_Surface* surface, const Viewport& v, const std::vector<uint3
   return wrong;
 }
 
-TEST(WindowSurface, WhatIsPresentedIsTheComposedScreenAtEverySize) {
+// The window's pixels: its surface's, or the renderer's output read back.
+bool Read(SDL_Window* window, int w, int h, ReadBack& out) {
+  if (SDL_Renderer* renderer = SDL_GetRenderer(window); renderer != nullptr) {
+    out.pitch = w * 4;
+    out.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.pixels.data(),
+                                out.pitch) == 0;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->w != w || surface->h != h ||
+      surface->format->format != SDL_PIXELFORMAT_RGB888) {
+    return false;
+  }
+  out.pitch = surface->pitch;
+  const auto* first = static_cast<const uint32_t*>(surface->pixels);
+  out.pixels.assign(first, first + static_cast<size_t>(surface->pitch / 4) * h);
+  return true;
+}
+
+// Opens the window, draws colours, lines, a circle and text (something in every palette
+// entry) and compares what the window shows at each size. Returns the number of sizes that
+// came out wrong, each reported.
+int PresentedPicturesThatDiffer() {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   WindowOptions options;
   options.mute = true;
@@ -71,7 +98,6 @@ TEST(WindowSurface, WhatIsPresentedIsTheComposedScreenAtEverySize) {
   Backend* window = MakeWindowBackend(options);
   SetBackend(window);
   InitGraph();
-  // Colours, lines, a circle and text: something in every palette entry.
   for (int c = 0; c < 16; ++c) {
     SetFillStyle(1, c);
     Bar(40 * c, 0, 40 * c + 39, 479);
@@ -80,24 +106,52 @@ TEST(WindowSurface, WhatIsPresentedIsTheComposedScreenAtEverySize) {
   Line(0, 0, 639, 479);
   Circle(320, 240, 100);
   OutTextXY(200, 200, "Tvoje Meno");
-  std::vector<uint32_t> screen(kScreenWidth * kScreenHeight);
+  std::vector<uint32_t> screen(static_cast<size_t>(kScreenWidth) * kScreenHeight);
   ComposeScreen(screen.data(), false, 0, 0);
   SDL_Window* sdlWindow = TheWindow();
-  ASSERT_NE(sdlWindow, nullptr);
-  const struct { int w, h; } sizes[] = {{640, 480}, {1280, 960}, {1000, 700}, {1300, 1000}};
-  for (const auto& size : sizes) {
-    SCOPED_TRACE(std::to_string(size.w) + " x " + std::to_string(size.h));
+  if (sdlWindow == nullptr) {
+    std::fprintf(stderr, "no window\n");
+    return 1;
+  }
+  // A renderer exactly when one is asked for.
+  if ((std::getenv("SDL_RENDER_DRIVER") != nullptr) != (SDL_GetRenderer(sdlWindow) != nullptr)) {
+    std::fprintf(stderr, "a renderer only when SDL_RENDER_DRIVER asks for one\n");
+    return 1;
+  }
+  const struct Size { int w, h; } sizes[] = {{640, 480}, {1280, 960}, {1000, 700}, {1300, 1000}};
+  int differ = 0;
+  for (const Size& size : sizes) {
     SDL_SetWindowSize(sdlWindow, size.w, size.h);
     window->Delay(1);  // takes the resize in and presents the whole picture again
-    SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow);
-    ASSERT_NE(surface, nullptr);
-    ASSERT_EQ(surface->w, size.w);
-    ASSERT_EQ(surface->h, size.h);
-    const Viewport v = FitViewport(size.w, size.h);
+    ReadBack out;
     std::string first;
-    EXPECT_EQ(WrongPixels(surface, v, screen, first), 0) << first;
+    if (!Read(sdlWindow, size.w, size.h, out)) {
+      std::fprintf(stderr, "%d x %d: the window cannot be read: %s\n", size.w, size.h,
+                   SDL_GetError());
+      ++differ;
+    } else if (const int wrong = WrongPixels(out, FitViewport(size.w, size.h), screen, first)) {
+      std::fprintf(stderr, "%d x %d: %d pixels wrong, the first %s\n", size.w, size.h, wrong,
+                   first.c_str());
+      ++differ;
+    }
   }
+  return differ;
+}
+
+TEST(WindowSurface, WhatIsPresentedIsTheComposedScreenAtEverySize) {
+  EXPECT_EQ(PresentedPicturesThatDiffer(), 0);
   unsetenv("SDL_VIDEODRIVER");
+}
+
+// The renderer is chosen when the window opens, so it gets a process of its own.
+TEST(WindowSurfaceDeathTest, TheSoftwareRendererShowsTheSamePicture) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        std::exit(PresentedPicturesThatDiffer() == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
