@@ -14,7 +14,7 @@ struct AppOptions {
   std::string recordPath;  // the game record, a position file of the tournament tools
   bool noMouse = false;
   bool mute = false;
-  int scale = 0;              // 0: the largest whole factor that fits the desktop
+  int scale = 0;              // 0: the largest picture that fits the desktop (FirstWindowSize)
   bool integerScale = false;  // the picture only ever at whole factors
   bool fullscreen = false;
 };

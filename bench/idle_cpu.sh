@@ -58,7 +58,8 @@ stop_game() {
 }
 
 # Window pixel at the middle of screen pixel (SX, SY), through the letterboxed
-# picture at the largest whole scale that fits the window: sets WX, WY.
+# picture at the largest whole scale that fits the window (the game runs at --scale 2): sets
+# WX, WY.
 to_window() {
   # shellcheck disable=SC2034  # getwindowgeometry --shell sets all of these
   local WIDTH HEIGHT X Y SCREEN WINDOW s

@@ -19,7 +19,7 @@ struct HelpPage {
 };
 
 struct WindowOptions {
-  int scale = 0;                     // 0: the largest whole factor that fits the desktop
+  int scale = 0;                     // 0: the largest picture that fits (FirstWindowSize)
   Scaling scaling = Scaling::kBest;  // kWhole: the picture only at whole factors
   bool fullscreen = false;
   bool mute = false;
