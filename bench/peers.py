@@ -12,11 +12,11 @@ COMMAND, {w} and {h} stand for the size of the game's window).
 
 Each round:
 1. The programs are started one at a time, in the order given (each round starting one
-   further on), each timed from launch
-   to its first mapped top-level window (at least 200 x 200) and to its first drawn
-   frame (for gomoku20 the start-up screen, the pixels bench/startup_time.py waits for;
-   for any other program the first moment its window is not one plain colour along
-   eight sampled rows). Each is then put in its playing state before the next starts:
+   further on), each timed from launch to its first mapped top-level window (at least
+   200 x 200), to its first pixels (the first moment its window is not one plain colour
+   along sixteen sampled rows) and to its complete frame (the first moment all sixteen rows
+   are as they are FINAL_S after the first pixels). One rule for every program, the game
+   included. Each is then put in its playing state before the next starts:
    gomoku20 gets Return at its name prompt (the NAME@prompt copy does not); bovo, which
    plays a demo game against itself until a game is started, gets Ctrl+N, a new game;
    pente gets a click on its Start button.
@@ -27,6 +27,12 @@ Each round:
    servers do not compete for anything measured.
 3. For gomoku20: a click on the cell (10, 10) of the empty board, timed until its X and
    the computer's O (the cell gomoku20-probe names) both show.
+   Then, one program at a time, MOVES moves: the pointer jumps to a free place of the board
+   (one motion event), the left button is pressed and released there, and MOVE_S pass; the
+   wake-ups and the CPU of all threads over them, less the program's idle rate over the same
+   time, divided by the moves. The floors answer a click by drawing a block. Then KEYS keys
+   ('a', pressed and released, KEY_S apart) the same way: for gomoku20 at its name prompt (the
+   NAME@prompt copy), for the others in their playing state.
 4. Peak RSS (VmHWM), PSS and USS (smaps_rollup: Pss, and Private_Clean + Private_Dirty) of
    each, summed over the processes of its session (a front end that forks a player counts
    whole); then all are ended. PSS is the memory figure: a shared library's pages count at
@@ -49,13 +55,32 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import startup_time as st  # noqa: E402  (the Xlib helpers)
 
 MIN_SIZE = 200
-STATE_S = 1.0  # from the first frame to the key or click that starts the playing state
+STATE_S = 0.2  # from the complete frame to the key or click that starts the playing state
+FINAL_S = 1.5  # from the first pixels to the state that counts as the complete frame
+ROWS_SAMPLED = 16
+MOVES = int(os.environ.get("PEERS_MOVES", "4"))
+MOVE_S = 1.5
+KEYS = int(os.environ.get("PEERS_KEYS", "4"))
+KEY_S = 1.0
+# Where each program's moves go, as (x, y) in its window (gomoku20: in its 640 x 480 screen):
+# free places far apart, so that nobody has five in a row after them.
+GAME_MOVES = [(190 + 20 * (c - 1), 55 + 20 * (r - 1)) for c, r in ((3, 3), (17, 17), (3, 17), (17, 3))]
+# pente: intersections of its 19 x 19 grid, the first in the middle, the second three or more
+# away (its rule for the starting player).
+PENTE_MOVES = [(round(214 + 18.8 * (i - 9)), round(188 + 18.8 * (j - 9)))
+               for i, j in ((9, 9), (13, 13), (5, 13), (13, 5))]
+# bovo: cells of its 22 x 22 grid at its default window size.
+BOVO_MOVES = [(round(12 + 12.4 * (i + 0.5)), round(66 + 12.4 * (j + 0.5)))
+              for i, j in ((4, 4), (17, 17), (4, 17), (17, 4))]
+# a floor: four places of its picture (of 640 x 480, scaled with the window).
+FLOOR_MOVES = [(100, 100), (500, 100), (100, 380), (500, 380)]
 SETTLE_S = 3.0
 TIMEOUT_S = 20.0
 PROBE = os.environ.get("PEERS_PROBE", "")
 SCREEN = os.environ.get("PEERS_SCREEN", "1600x1200x24")
 SMAPS = os.environ.get("PEERS_SMAPS", "") == "1"
 PENTE_START = (214, 393)  # pente's Start button, in its window
+WHOLE_FILL_PERCENT = 90  # the game's kWholeFillPercent (platform/viewport.h)
 
 
 class XImage(ctypes.Structure):
@@ -229,6 +254,12 @@ class Screen:
                                                    ctypes.c_int, ctypes.c_ulong]
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                                    ctypes.c_ulong]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                ctypes.c_ulong]
+        self.x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x.XStringToKeysym.restype = ctypes.c_ulong
+        self.x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x.XKeysymToKeycode.restype = ctypes.c_ubyte
 
     def env(self):
         return dict(os.environ, DISPLAY=self.name)
@@ -261,41 +292,67 @@ class Screen:
             return 0, 0, 0, 0
         return a.width, a.height, a.x, a.y
 
-    def plain(self, window):
-        """True while eight sampled rows of the window all show one colour. The
-        outermost columns are left out: a window placed at -1 reaches off the
-        screen, and X gives no image of that."""
+    def rows(self, window):
+        """(plain, rows): sixteen sampled rows of the window as bytes, and whether they all
+        show one colour. The outermost columns are left out: a window placed at -1 reaches
+        off the screen, and X gives no image of that. None when the window cannot be read."""
         w, h, _, _ = self.geometry(window)
         w -= 2
+        if w <= 0 or h <= 0:
+            return None
         first = None
-        for k in range(8):
-            image = self.x.XGetImage(self.d, window, 1, (2 * k + 1) * h // 16, w, 1,
-                                     st.ALL_PLANES, st.Z_PIXMAP)
+        plain = True
+        out = []
+        for k in range(ROWS_SAMPLED):
+            image = self.x.XGetImage(self.d, window, 1, (2 * k + 1) * h // (2 * ROWS_SAMPLED), w,
+                                     1, st.ALL_PLANES, st.Z_PIXMAP)
             if not image:
-                return True
+                return None
             img = image[0]
-            row = ctypes.string_at(img.data, img.bytes_per_line)
             step = img.bits_per_pixel // 8
+            row = ctypes.string_at(img.data, img.bytes_per_line)[:w * step]
             self.x.XFree(ctypes.c_void_p(img.data))
             self.x.XFree(image)
-            row = row[:w * step]
             first = first or row[:step]
-            if row != first * w:
-                return False
-        return True
+            plain = plain and row == first * w
+            out.append(row)
+        return plain, out
+
+    def click_at(self, window, x, y):
+        """The pointer jumps to (x, y) of the window, and the left button is pressed and
+        released there."""
+        _, _, wx, wy = self.geometry(window)
+        self.xtst.XTestFakeMotionEvent(self.d, 0, wx + x, wy + y, 0)
+        self.xtst.XTestFakeButtonEvent(self.d, 1, 1, 0)
+        self.xtst.XTestFakeButtonEvent(self.d, 1, 0, 0)
+        self.x.XFlush(self.d)
+
+    def key(self, keysym):
+        code = self.x.XKeysymToKeycode(self.d, self.x.XStringToKeysym(keysym.encode()))
+        self.xtst.XTestFakeKeyEvent(self.d, code, 1, 0)
+        self.xtst.XTestFakeKeyEvent(self.d, code, 0, 0)
+        self.x.XFlush(self.d)
+
+    def game_point(self, window, sx, sy):
+        """The middle of gomoku20's screen pixel (sx, sy) in its window, where the game's
+        viewport puts it (platform/viewport.cpp: a whole factor when it fills 90 % of the
+        limiting side, else the largest 4:3 picture that fits, centred)."""
+        w, h, _, _ = self.geometry(window)
+        fw, fh = (w, w * 480 // 640) if w * 480 <= h * 640 else (h * 640 // 480, h)
+        whole = min(w // 640, h // 480)
+        if whole >= 1 and whole * 640 * 100 >= fw * WHOLE_FILL_PERCENT:
+            fw, fh = 640 * whole, 480 * whole
+        ox, oy = (w - fw) // 2, (h - fh) // 2
+        return ox + int((sx + 0.5) * fw / 640), oy + int((sy + 0.5) * fh / 480)
 
     def screen_pixel(self, window, sx, sy):
         """The pixel at the middle of gomoku20's screen pixel (sx, sy)."""
-        w, h, _, _ = self.geometry(window)
-        s = min(w // 640, h // 480)
-        ox, oy = (w - 640 * s) // 2, (h - 480 * s) // 2
-        return st.pixel(self.x, self.d, window, ox + s * sx + s // 2, oy + s * sy + s // 2)
+        return st.pixel(self.x, self.d, window, *self.game_point(window, sx, sy))
 
     def press(self, window, sx, sy, down):
-        w, h, wx, wy = self.geometry(window)
-        s = min(w // 640, h // 480)
-        ox, oy = (w - 640 * s) // 2, (h - 480 * s) // 2
-        self.xtst.XTestFakeMotionEvent(self.d, 0, wx + ox + s * sx + s // 2, wy + oy + s * sy + s // 2, 0)
+        _, _, wx, wy = self.geometry(window)
+        px, py = self.game_point(window, sx, sy)
+        self.xtst.XTestFakeMotionEvent(self.d, 0, wx + px, wy + py, 0)
         self.xtst.XTestFakeButtonEvent(self.d, 1, 1 if down else 0, 0)
         self.x.XFlush(self.d)
 
@@ -327,18 +384,22 @@ class Run:
         self.game = subprocess.Popen(self.command, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL, start_new_session=True,
                                      env=screen.env())
-        ours = self.kind == "gomoku20"
+        samples = []  # (time since launch, rows) from the first pixels on
         while time.monotonic() - start < TIMEOUT_S:
             if self.window is None:
                 self.window = screen.mapped_window()
                 if self.window is not None:
                     self.fig["mapped"] = (time.monotonic() - start) * 1000
             if self.window is not None:
-                drawn = (st.drawn(screen.x, screen.d, self.window) if ours
-                         else not screen.plain(self.window))
-                if drawn:
-                    self.fig["frame"] = (time.monotonic() - start) * 1000
-                    return
+                seen = screen.rows(self.window)
+                now = (time.monotonic() - start) * 1000
+                if seen is not None and (samples or not seen[0]):
+                    samples.append((now, seen[1]))
+                    if now - samples[0][0] >= FINAL_S * 1000:
+                        final = samples[-1][1]
+                        self.fig["pixels"] = samples[0][0]
+                        self.fig["frame"] = next(t for t, rows in samples if rows == final)
+                        return
             if self.game.poll() is not None and not tree(self.game.pid):
                 raise SystemExit("peers: %s ended before its window was drawn" % self.name)
             time.sleep(0.0005)
@@ -374,6 +435,41 @@ class Run:
                 break
         screen.press(window, 370, 235, False)
         time.sleep(0.3)
+
+    def moves(self):
+        """MOVES moves: CPU (ms) and wake-ups per move, less the idle rate over their time."""
+        screen, window = self.screen, self.window
+        w, h, _, _ = screen.geometry(window)
+        if self.kind == "gomoku20":
+            places = [screen.game_point(window, x, y) for x, y in GAME_MOVES]
+        elif self.kind == "pente":
+            places = PENTE_MOVES
+        elif self.kind == "bovo":
+            places = BOVO_MOVES
+        else:
+            places = [(x * w // 640, y * h // 480) for x, y in FLOOR_MOVES]
+        places = (places * (MOVES // len(places) + 1))[:MOVES]
+        self.measure("move", places, lambda p: screen.click_at(window, *p), MOVE_S, "board_")
+
+    def keys(self):
+        """KEYS keys: CPU (ms) and wake-ups per key, less the idle rate over their time."""
+        self.screen.xdotool("windowfocus", "--sync", str(self.window))
+        prefix = "prompt_" if self.name.endswith("@prompt") else "board_"
+        self.measure("key", range(KEYS), lambda _: self.screen.key("a"), KEY_S, prefix)
+
+    def measure(self, what, steps, act, wait, idle_prefix):
+        time.sleep(0.2)
+        t0, c0 = time.monotonic(), counters(self.game.pid)
+        for step in steps:
+            act(step)
+            time.sleep(wait)
+        t1, c1 = time.monotonic(), counters(self.game.pid)
+        n = len(steps)
+        switches, cpu = idle(c0, c1, 1.0)  # counts over the whole time, not rates
+        rate_w = self.fig.get(idle_prefix + "wakeups", 0.0)
+        rate_c = self.fig.get(idle_prefix + "cpu", 0.0) / 100.0 * 1000.0  # ms of CPU a second
+        self.fig[what + "_wakeups"] = max(0.0, switches - rate_w * (t1 - t0)) / n
+        self.fig[what + "_cpu"] = max(0.0, cpu / 100.0 * 1000.0 - rate_c * (t1 - t0)) / n
 
     def end(self):
         if self.game is None:
@@ -413,6 +509,11 @@ def one_round(order, screens, seconds, ocell, size, last):
         for r in runs:
             if r.kind == "gomoku20" and not r.name.endswith("@prompt") and ocell is not None:
                 r.click(ocell)
+        for r in runs:
+            if not r.name.endswith("@prompt"):
+                r.moves()
+            if r.kind != "gomoku20" or r.name.endswith("@prompt"):
+                r.keys()
         tables = {}
         for r in runs:
             r.fig["hwm"], r.fig["pss"], r.fig["uss"] = memory(r.game.pid)
@@ -425,7 +526,8 @@ def one_round(order, screens, seconds, ocell, size, last):
 
 
 ROWS = [("mapped", "launch -> window mapped, ms", "%.1f", 1),
-        ("frame", "launch -> first drawn frame, ms", "%.1f", 1),
+        ("pixels", "launch -> first pixels, ms", "%.1f", 1),
+        ("frame", "launch -> complete frame (16 rows at their final state), ms", "%.1f", 1),
         ("hwm", "peak RSS, MiB", "%.2f", 1 / 1024),
         ("pss", "PSS, MiB", "%.2f", 1 / 1024),
         ("uss", "USS (private), MiB", "%.2f", 1 / 1024),
@@ -433,10 +535,21 @@ ROWS = [("mapped", "launch -> window mapped, ms", "%.1f", 1),
         ("board_wakeups", "idle wake-ups/s, playing state", "%.2f", 1),
         ("prompt_cpu", "idle CPU, name prompt, % of a core", "%.4f", 1),
         ("prompt_wakeups", "idle wake-ups/s, name prompt", "%.2f", 1),
-        ("click", "click -> both marks on screen, ms", "%.1f", 1)]
-# The figures a floor program has: it starts, holds memory and idles, but plays nothing.
-FLOOR_KEYS = ("mapped", "frame", "hwm", "pss", "uss", "board_cpu", "board_wakeups", "prompt_cpu",
-              "prompt_wakeups")
+        ("click", "click -> both marks on screen, ms", "%.1f", 1),
+        ("move_cpu", "CPU per move (pointer, click, 1.5 s; all threads), ms", "%.3f", 1),
+        ("move_wakeups", "wake-ups per move", "%.2f", 1),
+        ("key_cpu", "CPU per key (the game: at its name prompt), ms", "%.3f", 1),
+        ("key_wakeups", "wake-ups per key", "%.2f", 1)]
+# The figures a floor program has: it starts, holds memory, idles and answers a click or a key
+# by drawing, but plays nothing.
+FLOOR_KEYS = ("mapped", "pixels", "frame", "hwm", "pss", "uss", "board_cpu", "board_wakeups",
+              "prompt_cpu", "prompt_wakeups", "move_cpu", "move_wakeups", "key_cpu",
+              "key_wakeups")
+
+
+def from_prompt(key):
+    """The game's figures that its name prompt copy gives."""
+    return key.startswith(("prompt_", "key_"))
 
 
 def spread(values, fmt):
@@ -505,7 +618,7 @@ def report(results, names, rounds, seconds, size, tables):
     for key, label, fmt, unit in ROWS:
         cells = []
         for n in columns:
-            source = n + "@prompt" if key.startswith("prompt_") and n + "@prompt" in results else n
+            source = n + "@prompt" if from_prompt(key) and n + "@prompt" in results else n
             values = [f[key] * unit for f in results[source] if key in f]
             cells.append(spread(values, fmt) if values else "–")
         print("| %s | %s |" % (label, " | ".join(cells)))
@@ -519,7 +632,7 @@ def report(results, names, rounds, seconds, size, tables):
     print("\nratios of %s (the median of the rounds' ratios, lowest-highest; below 1: %s is "
           "ahead; lower is better for every figure)" % (game, game))
     for key, label, _, _ in ROWS:
-        gsource = game + "@prompt" if key.startswith("prompt_") else game
+        gsource = game + "@prompt" if from_prompt(key) else game
         if not any(key in f for f in results[gsource]):
             continue
         parts = []

@@ -2,7 +2,9 @@
 // The SDL2 floor: the least an SDL2 program does to show a picture in a window of a given size,
 // the way the game's window does it (the window's own surface, no renderer, the software
 // framebuffer). It fills the surface with the floor picture, presents it once and waits for
-// events without a timer. With --blink it also turns an 8 x 16 block on and off twice a second,
+// events without a timer. A click or a key is answered by drawing: a 20 x 20 block where the
+// pointer is (a mark) for a press of a button, an 8 x 16 block for a key (a character), each
+// presented alone. With --blink it also turns an 8 x 16 block on and off twice a second,
 // presenting only that block, as the text cursor of a prompt does: the floor of a prompt.
 //
 //   gomoku20-floor-sdl [--blink] [WIDTH HEIGHT]     (default 640 x 480)
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
 
   const SDL_Rect block{300 * scale, 300 * scale, 8 * scale, 16 * scale};
   bool on = false;
+  int marks = 0;
   Uint32 next = SDL_GetTicks() + 500;
   for (;;) {
     SDL_Event event;
@@ -73,6 +76,20 @@ int main(int argc, char** argv) {
     }
     if (got && event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
       SDL_UpdateWindowSurface(window);
+    }
+    if (got && (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN)) {
+      marks = (marks + 1) % 8;
+      const SDL_Rect answer =
+          event.type == SDL_MOUSEBUTTONDOWN
+              ? SDL_Rect{event.button.x - 10 * scale, event.button.y - 10 * scale, 20 * scale,
+                         20 * scale}
+              : SDL_Rect{(100 + 8 * marks) * scale, 400 * scale, 8 * scale, 16 * scale};
+      SDL_Rect shown = answer;
+      SDL_Rect all{0, 0, surface->w, surface->h};
+      if (SDL_IntersectRect(&answer, &all, &shown)) {
+        SDL_FillRect(surface, &shown, 0x0000AA * (1 + marks % 2));
+        SDL_UpdateWindowSurfaceRects(window, &shown, 1);
+      }
     }
     if (blink && SDL_TICKS_PASSED(SDL_GetTicks(), next)) {
       on = !on;
