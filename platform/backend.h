@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/shown_picture.h"
 
 struct Backend {
   virtual ~Backend() = default;
@@ -60,13 +61,9 @@ struct PlatformState {
   bool dirty;          // the picture changed since it was last presented
   bool pixelsChanged;  // a pixel changed value since the backend last looked
   bool drawn;          // a drawing call ran since the backend last looked, changing a pixel or not
-  // While areaChanged: pixels changed value since the picture was last presented, all within
-  // columns changedX0..changedX1 of rows changedY0..changedY1 (the drawing calls' rectangles).
-  bool areaChanged;
-  int changedX0;
-  int changedY0;
-  int changedX1;
-  int changedY1;
+  // Where pixels changed value since the picture was last presented: the drawing calls'
+  // rectangles, in a few separate areas.
+  ScreenAreas changedAreas;
   bool pointerVisible;
   uint16_t pointerShape[32];
   int pointerHotX;

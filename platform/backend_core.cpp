@@ -132,13 +132,19 @@ bool BackendCore::PresentDue() const {
 
 void BackendCore::Present() {
   if (!ScreenOpen()) return;
-  const ScreenArea changed = shown_.Update(PointerShown(), pointer_.x, pointer_.y);
+  const ScreenAreas changed = shown_.Update(PointerShown(), pointer_.x, pointer_.y);
   gPlatform.dirty = false;
   pointerAwayChanged_ = false;
-  if (changed.empty && !needPresent_) return;
+  if (changed.empty() && !needPresent_) return;
   const bool whole = needPresent_;
   needPresent_ = false;
   presentedX_ = pointer_.x;
   presentedY_ = pointer_.y;
-  Show(whole ? ScreenArea::Whole() : changed, whole);
+  if (whole) {
+    Show(ScreenArea::Whole(), true);
+  } else {
+    // Each area goes on its own: the cells of a move and its counter, not the board between.
+    for (int i = 0; i < changed.count; ++i) Show(changed.area[i], false);
+  }
+  EndShow();
 }

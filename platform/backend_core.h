@@ -40,8 +40,11 @@ class BackendCore : public Backend {
   // pointer_ (its position in screen pixels).
   virtual void TakeEvents() = 0;
   // Shows `area` of the picture (the whole picture when `whole`: the screen was opened,
-  // resized or lost its contents), with the pointer when PointerShown() at pointer_.x, y.
+  // resized or lost its contents), with the pointer when PointerShown() at pointer_.x, y. A
+  // present that changed separate parts calls it for each, then EndShow.
   virtual void Show(const ScreenArea& area, bool whole) = 0;
+  // A present of one or more areas (each through Show) is over: what was put goes out.
+  virtual void EndShow() {}
   // False while a picture cannot be shown yet; the sleep is then cut to `retryUs`.
   virtual bool CanShowNow(int64_t& retryUs) {
     (void)retryUs;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "platform/backend.h"
 #include "platform/font8x8.h"
@@ -45,29 +46,14 @@ inline uint8_t CurrentColour() {
 }
 
 // Marks the picture changed when a drawing call changed a pixel, and takes the call's
-// rectangle x1..x2, y1..y2 (x1 <= x2, y1 <= y2, clipped here to the screen) into the area the
+// rectangle x1..x2, y1..y2 (x1 <= x2, y1 <= y2, clipped there to the screen) into the areas the
 // backend sends again.
 inline void NoteChanged(bool changed, int x1, int y1, int x2, int y2) {
   gPlatform.drawn = true;
   if (!changed) return;
   gPlatform.dirty = true;
   gPlatform.pixelsChanged = true;
-  x1 = std::max(x1, 0);
-  y1 = std::max(y1, 0);
-  x2 = std::min(x2, kScreenWidth - 1);
-  y2 = std::min(y2, kScreenHeight - 1);
-  if (!gPlatform.areaChanged) {
-    gPlatform.areaChanged = true;
-    gPlatform.changedX0 = x1;
-    gPlatform.changedY0 = y1;
-    gPlatform.changedX1 = x2;
-    gPlatform.changedY1 = y2;
-    return;
-  }
-  gPlatform.changedX0 = std::min(gPlatform.changedX0, x1);
-  gPlatform.changedY0 = std::min(gPlatform.changedY0, y1);
-  gPlatform.changedX1 = std::max(gPlatform.changedX1, x2);
-  gPlatform.changedY1 = std::max(gPlatform.changedY1, y2);
+  gPlatform.changedAreas.Add(x1, y1, x2, y2);
 }
 
 // Sets one row's span to colour and says whether any pixel changed. The pixels are compared
@@ -194,7 +180,10 @@ Backend& CurrentBackend() {
 }
 
 void ResetPlatformState() {
-  std::memset(&gPlatform, 0, sizeof gPlatform);
+  // All zero is the state of a fresh start (no changed areas), and the frame is too large for
+  // a temporary to assign from.
+  static_assert(std::is_trivially_copyable_v<PlatformState>);
+  std::memset(static_cast<void*>(&gPlatform), 0, sizeof gPlatform);
   gBackend = nullptr;
   gReportedScreenError = false;
 }

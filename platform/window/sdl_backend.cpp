@@ -325,6 +325,18 @@ class WindowBackend final : public BackendCore {
         PresentToSurface(area, whole);
         break;
       case Presentation::kRenderer:
+        break;  // the whole picture, once the present is over
+    }
+  }
+
+  void EndShow() override {
+    switch (presentation_) {
+      case Presentation::kStrips:
+        quickPut_.Flush();
+        break;
+      case Presentation::kSurface:
+        break;
+      case Presentation::kRenderer:
         PresentWithRenderer();
         break;
     }
@@ -580,8 +592,8 @@ class WindowBackend final : public BackendCore {
 
   // Sends a part of the picture (all of it, with the bars, after the window changed) to the X
   // server: the output rows are written into a strip of a few rows, and each strip goes as a
-  // plain image request, flushed once at the end and answered by nothing. No picture-sized
-  // buffer is kept, in the game or in the window.
+  // plain image request, flushed once the present's last area is put (EndShow) and answered
+  // by nothing. No picture-sized buffer is kept, in the game or in the window.
   void PresentInStrips(const ScreenArea& area, bool full) {
     if (full) {
       for (const SDL_Rect& bar : Bars(outW_, outH_)) quickPut_.FillBlack(bar);
@@ -602,7 +614,6 @@ class WindowBackend final : public BackendCore {
         quickPut_.PutRows(strip_.data(), v.x + out.x, v.y + j0, out.w, n);
       }
     }
-    quickPut_.Flush();
   }
 
   // Sends a part of the picture (all of it, with the bars, after the window changed) through
