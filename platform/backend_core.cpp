@@ -72,7 +72,7 @@ void BackendCore::TakeEventsIfOpen() {
 
 uint8_t BackendCore::TakeKey() {
   const uint8_t key = keys_.Take();
-  pacer_.NoteChange();
+  pacer_.NoteInput();
   return key;
 }
 
@@ -81,7 +81,7 @@ bool BackendCore::ButtonDown(int button) {
   buttonsAsked_ = true;
   bool applied = false;
   const bool down = pointer_.Down(button, applied);
-  if (applied) pacer_.NoteChange();
+  if (applied) pacer_.NoteInput();
   return down;
 }
 

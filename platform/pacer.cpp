@@ -4,11 +4,13 @@
 #include <algorithm>
 
 void Pacer::NoteChange() {
-  const int64_t since = polls - lastChange;
+  lastChange = polls;
+  if (polls - lastInput < kMinPeriodPolls) return;  // an answer to input, not a beat
+  const int64_t since = polls - lastBeat;
   if (since == 0) return;
   previousInterval = interval;
   interval = since;
-  lastChange = polls;
+  lastBeat = polls;
 }
 
 bool Pacer::Foreseeable() const {
@@ -37,8 +39,8 @@ Pacer::Step Pacer::Advance(int64_t nowUs) {
   }
 
   if (watchChanges) {
-    const int64_t quiet = polls - lastChange;
-    const bool foreseen = Foreseeable() && quiet < interval;
+    const int64_t sinceBeat = polls - lastBeat;
+    const bool foreseen = Foreseeable() && sinceBeat < interval;
     if (IdlePolls() >= kIdlePolls && !foreseen && !inputUnread) {
       // Neither a change nor work for longer than a waiting pass, nothing foreseen and no
       // input left to read: the game waits for input.
@@ -49,11 +51,11 @@ Pacer::Step Pacer::Advance(int64_t nowUs) {
       lastBoundaryUs = nowUs;
       return step;
     }
-    if (ahead >= 0 && foreseen) {
+    if (ahead >= 0 && foreseen && !inputUnread) {
       // Caught up with the schedule, and the next change is foreseen: a sleep until it is
-      // due, longer than the usual lead. The poll that makes it is interval - quiet polls
+      // due, longer than the usual lead. The poll that makes it is interval - sinceBeat polls
       // away.
-      const int64_t sleep = ahead + (interval - quiet - 1) * kPollUs;
+      const int64_t sleep = ahead + (interval - sinceBeat - 1) * kPollUs;
       if (sleep > kAheadUs) {
         step.boundary = true;
         step.sleepUs = sleep;

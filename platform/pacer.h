@@ -16,7 +16,9 @@
 // sees or hears, input taken) and NoteWork (a drawing call that changed no
 // pixel, a Delay), and sets watchChanges, lets the pacer sleep longer:
 // - When the last changes came at a steady interval of polls (a blinking
-//   cursor), it sleeps until the next one is due on the schedule.
+//   cursor), it sleeps until the next one is due on the schedule. Changes that
+//   answer input (NoteInput) do not count: a key typed at the prompt leaves the
+//   blink foreseen.
 // - When kIdlePolls polls ran with neither a change nor work, no change is
 //   foreseen and no input is left unread, the game waits for input: it
 //   sleeps until input arrives, with no timer (kForeverUs). A loop that counts
@@ -25,7 +27,7 @@
 //   time. The backend cuts the sleep for input short only for what it knows
 //   is due: a tone to play, the speaker to rest, a picture to retry.
 // - A key, press or release that arrived and that the game has not read yet
-//   (inputUnread) never lets the game sleep for input: it is read at once.
+//   (inputUnread) lets the game sleep no longer than the lead: it is read at once.
 // After a sleep that ran its time the polls it owes are run in a burst, in
 // full. Only a key or a button that ends a sleep for input forgives the time
 // slept, as a Delay does: what the game does next answers the input, not the
@@ -71,7 +73,11 @@ struct Pacer {
   int64_t polls = 0;       // polls counted so far
   int64_t lastChange = 0;  // the count at the latest change
   int64_t lastWork = 0;    // the count at the latest work that changed nothing
-  int64_t interval = 0;    // polls between the latest two changes
+  int64_t lastInput = 0;   // the count at the latest input taken
+  // The count at the latest beat: a change that is no answer to input (a change within
+  // kMinPeriodPolls of input taken is one, as the character a typed key draws).
+  int64_t lastBeat = 0;
+  int64_t interval = 0;  // polls between the latest two beats
   int64_t previousInterval = 0;
   int sinceClockRead = 0;
   bool started = false;
@@ -89,9 +95,15 @@ struct Pacer {
     ++polls;
     return ++sinceClockRead >= kPollsPerClockRead;
   }
-  // The game changed something the user sees or hears, or took input, at the
-  // current poll.
+  // The game changed something the user sees or hears at the current poll.
   void NoteChange();
+  // The game took a key or a button transition at the current poll. What it changes in
+  // answer does not disturb the beat of a loop that counts (a key typed at the prompt leaves
+  // the cursor's blink foreseen).
+  void NoteInput() {
+    lastInput = polls;
+    lastChange = polls;
+  }
   // The game did something that changed nothing (drew over what was there, waited in a
   // Delay) at the current poll: it is not waiting for input.
   void NoteWork() { lastWork = polls; }
@@ -103,7 +115,7 @@ struct Pacer {
   // A key or a button ended a sleep for input at nowUs.
   void InputEndedSleep(int64_t nowUs) { Restart(nowUs); }
 
-  // The latest changes came at a steady interval worth sleeping through.
+  // The latest beats came at a steady interval worth sleeping through.
   bool Foreseeable() const;
   // Polls since the latest change or work.
   int64_t IdlePolls() const { return polls - (lastChange > lastWork ? lastChange : lastWork); }

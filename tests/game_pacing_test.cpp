@@ -35,9 +35,10 @@ TEST(Pacing, AMoveAndAKeyCostAFewPollsAndWakeUpsAndNoTail) {
   EXPECT_LE(per("m", 6, &Snapshot::pacerPolls), 100);
   EXPECT_LE(per("m", 6, &Snapshot::pacerWakeups), 2);
   // A key at the prompt: the cursor keeps blinking on schedule (two thousand polls a
-  // second, a sleep until each blink), so a second of it costs its polls and a few sleeps.
+  // second) and the key leaves its beat foreseen, so a second of it costs its polls and a
+  // sleep until each of its two blinks.
   EXPECT_NEAR(per("k", 4, &Snapshot::pacerPolls), 2000, 100);
-  EXPECT_LE(per("k", 4, &Snapshot::pacerWakeups), 8);
+  EXPECT_LE(per("k", 4, &Snapshot::pacerWakeups), 2);
 }
 
 // A script with waits longer than the headless backend's idle limit between moves, menus,

@@ -318,7 +318,7 @@ struct PollSim {
     asleep = false;
     now = at;
     pacer.InputEndedSleep(now);
-    pacer.NoteChange();
+    pacer.NoteInput();
   }
   // Runs the polls that a sleep left owing, until the loop is on the schedule.
   void CatchUp() {
@@ -383,7 +383,7 @@ TEST(Pacer, InputNotYetReadKeepsTheLoopAwakeUntilItIsRead) {
   EXPECT_NEAR(sim.polls, 4'000, Pacer::kAheadUs / Pacer::kPollUs + 2 * Pacer::kPollsPerClockRead);
   // Read: the game sleeps for input again after a few quiet polls.
   sim.pacer.inputUnread = false;
-  sim.pacer.NoteChange();
+  sim.pacer.NoteInput();
   sim.Reset();
   sim.RunFor(2'000'000, 1);
   EXPECT_TRUE(sim.asleep);
@@ -429,6 +429,38 @@ TEST(Pacer, LoopsThatChangeOnACountOfPassesKeepTheirTimingAndSleepBetween) {
     }
     EXPECT_LE(sim.sleeps, c.maxSleeps) << c.name;
   }
+}
+
+TEST(Pacer, AKeyTypedAtABlinkingPromptLeavesTheBlinkForeseen) {
+  // The cursor blinks every 1000 passes; a key is read between two blinks and the character
+  // drawn. The blinks stay on their beat and the loop goes on sleeping from blink to blink;
+  // while a key waits unread, no sleep is longer than the lead.
+  PollSim sim;
+  sim.changeEvery = 1000;
+  sim.drawEveryPass = true;
+  sim.RunFor(3'000'000, 1);
+  for (int key = 0; key < 3; ++key) {
+    sim.Reset();
+    const int64_t keyAt = sim.now + 200'000;
+    while (sim.now < keyAt) sim.Poll(1);
+    sim.pacer.NoteInput();
+    sim.pacer.NoteChange();  // the character
+    sim.RunFor(1'000'000, 1);
+    EXPECT_LE(sim.sleeps, 3) << key;
+    ASSERT_GE(sim.changesAt.size(), 2u) << key;
+    for (const int64_t interval : Intervals(sim.changesAt, 1)) {
+      EXPECT_NEAR(interval, 1000 * Pacer::kPollUs, 100 * Pacer::kPollUs) << key;
+    }
+  }
+  sim.pacer.inputUnread = true;
+  sim.Reset();
+  int64_t longest = 0;
+  for (int64_t before = sim.now; sim.now < before + 1'000'000; sim.Poll(1)) {
+    const int64_t at = sim.now;
+    sim.Poll(1);
+    longest = std::max(longest, sim.now - at);
+  }
+  EXPECT_LE(longest, Pacer::kAheadUs + Pacer::kPollUs * Pacer::kPollsPerClockRead);
 }
 
 TEST(Pacer, DelayAnimationsAreNotStretched) {

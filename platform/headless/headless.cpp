@@ -202,10 +202,11 @@ struct PacerShadow {
 
   // One poll: what the game did since the last one, and whether input waits to be read.
   // False when the game did something while the window would wait for input.
-  bool Poll(bool changed, bool worked, bool inputUnread, uint64_t now) {
-    if (asleep) return !changed && !worked;
+  bool Poll(bool changed, bool input, bool worked, bool inputUnread, uint64_t now) {
+    if (asleep) return !changed && !input && !worked;
     wallUs += kPassUs;
     ++polls;
+    if (input) pacer.NoteInput();
     if (changed) {
       pacer.NoteChange();
     } else if (worked) {
@@ -289,8 +290,9 @@ struct Headless final : Backend {
   uint64_t pollNumber = 0;
   PacerShadow shadow;
   bool buttonUnread[2] = {false, false};  // a button changed and the game has not asked yet
-  bool shadowChange = false;  // since the last poll: a tone started, a key or a button was read
-  bool delayed = false;       // a Delay ran since the last poll
+  bool toneStarted = false;               // a tone started since the last poll
+  bool inputRead = false;                 // a key or a button change was read since the last poll
+  bool delayed = false;                   // a Delay ran since the last poll
 
   bool OpenScreen(std::string&) override { return true; }
 
@@ -308,11 +310,12 @@ struct Headless final : Backend {
       ++quiet;
     }
     const bool unread = !keys.empty() || buttonUnread[0] || buttonUnread[1];
-    if (!shadow.Poll(pixels || shadowChange, gPlatform.drawn || delayed, unread, now)) {
+    if (!shadow.Poll(pixels || toneStarted, inputRead, gPlatform.drawn || delayed, unread, now)) {
       MissedWake();
     }
     gPlatform.drawn = false;
-    shadowChange = false;
+    toneStarted = false;
+    inputRead = false;
     delayed = false;
     Step();
   }
@@ -556,7 +559,7 @@ struct Headless final : Backend {
     const uint8_t k = keys.front();
     keys.pop_front();
     tookInput = true;
-    shadowChange = true;
+    inputRead = true;
     keysAt = now;
     if (keys.empty()) takenAt = now;
     return k;
@@ -577,7 +580,7 @@ struct Headless final : Backend {
     if (options.noMouse || button < 0 || button > 1) return false;
     if (buttonUnread[button]) {
       buttonUnread[button] = false;
-      shadowChange = true;
+      inputRead = true;
     }
     if ((waiting == kButtonSeen || waiting == kClickPressSeen) && button == waitButton && !seen) {
       MarkSeen();
@@ -587,7 +590,7 @@ struct Headless final : Backend {
   }
 
   void StartTone(unsigned frequency) override {
-    shadowChange = true;
+    toneStarted = true;
     if (toneOn) StopTone();
     toneOn = true;
     toneStart = now;
