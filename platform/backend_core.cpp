@@ -23,6 +23,7 @@ void BackendCore::Poll() {
     pacer_.NoteWork();
   }
   gPlatform.drawn = false;
+  ++pollsSinceButtons_;
   if (!pacer_.Count()) return;
   const int64_t now = NowUs();
   pacer_.inputUnread =
@@ -71,6 +72,9 @@ void BackendCore::TakeEventsIfOpen() {
 }
 
 uint8_t BackendCore::TakeKey() {
+  // A key taken by a loop that does not ask about the buttons (a text entry) ends what was
+  // queued with it too: a click that came in the same batch as the entry's Enter is no move.
+  if (pollsSinceButtons_ > kPollsOfAPass) pointer_.Settle();
   const uint8_t key = keys_.Take();
   pacer_.NoteInput();
   return key;
@@ -79,6 +83,7 @@ uint8_t BackendCore::TakeKey() {
 bool BackendCore::ButtonDown(int button) {
   if (noMouse_) return false;
   buttonsAsked_ = true;
+  pollsSinceButtons_ = 0;
   bool applied = false;
   const bool down = pointer_.Down(button, applied);
   if (applied) pacer_.NoteInput();

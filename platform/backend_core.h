@@ -98,6 +98,10 @@ class BackendCore : public Backend {
   int presentedY_ = -1;
   int inputEvents_ = 0;        // keys and button transitions queued so far
   bool buttonsAsked_ = false;  // the game asked about a button since the last burst boundary
+  int pollsSinceButtons_ = 0;  // polls since the game last asked about a button
+  // More polls than a pass of any loop that asks about the buttons makes between two
+  // questions (the main loop: two questions and a key's poll).
+  static constexpr int kPollsOfAPass = 16;
   KeyQueue keys_;
   Pacer pacer_;
   Tone tone_;

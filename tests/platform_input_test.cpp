@@ -229,12 +229,29 @@ TEST(BackendCore, ATapIsKeptForALoopThatAsksButNotPastOneThatReadsOnlyKeys) {
     core.arriving = {{50'000, 0, true}, {50'000, 0, false}};
     core.PollFor(200'000, true);
     EXPECT_EQ(core.downAnswers, 1);
+    // So does one that asks about the buttons and then reads a key that came with the tap.
+    core.arriving = {{core.now + 50'000, 0, true},
+                     {core.now + 50'000, 0, false},
+                     {core.now + 50'000, -1, false}};
+    while (!core.KeyAvailable()) {
+      core.PollFor(Pacer::kPollUs, false);
+      if (!core.KeyAvailable()) core.ButtonDown(0);
+    }
+    core.TakeKey();
+    EXPECT_TRUE(core.ButtonDown(0));
+    EXPECT_FALSE(core.ButtonDown(0));
   }
   {
     // A text entry reads only keys: a click made during it, then Enter. Once the entry has
     // taken the Enter, the button is up and the click is gone.
     CoreOnAClock core;
     core.arriving = {{50'000, 0, true}, {110'000, 0, false}, {400'000, -1, false}};
+    while (!core.KeyAvailable()) core.PollFor(Pacer::kPollUs, false);
+    EXPECT_EQ(core.TakeKey(), 13);
+    EXPECT_FALSE(core.ButtonDown(0));
+    // A click that comes in with the Enter, in one batch, is gone as well.
+    core.PollFor(100'000, false);
+    core.arriving = {{core.now, 0, true}, {core.now, 0, false}, {core.now, -1, false}};
     while (!core.KeyAvailable()) core.PollFor(Pacer::kPollUs, false);
     EXPECT_EQ(core.TakeKey(), 13);
     EXPECT_FALSE(core.ButtonDown(0));

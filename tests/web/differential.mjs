@@ -6,18 +6,20 @@
 // page in Chromium, and the picture is compared pixel by pixel at every checkpoint.
 //
 //   node differential.mjs SITE_DIR GAME [--seeds FIRST:COUNT] [--jobs N] [--commands N]
-//                         [--max-wait MS] [--keep DIR] [--print SEED]
+//                         [--max-wait MS] [--keep DIR] [--script FILE] [--print SEED]
 //
 // --seeds runs seeds FIRST .. FIRST+COUNT-1 (default 1:8), --jobs pages at once (default 4,
 // each in a browser of its own), --commands commands per script (default 40), --max-wait the
-// longest wait a script holds (default 3000). --keep DIR keeps the script and both pictures of
+// longest wait a script holds (default 3000). --script FILE plays that script instead (its
+// `shot` lines are the checkpoints, their file names not used). --keep DIR keeps the script and both pictures of
 // every seed that differs (default: a temporary folder, named in the report). --print SEED
 // prints that seed's script and exits. Exit 0 when every checkpoint of every seed is equal,
 // 1 when one differs.
 //
 // The page is driven as the twin applies a script: each command once the game has reacted to
 // the one before (the page's picture has stood still for a while and its events are taken
-// in). The text cursor blinks on the wall clock on the page and on the virtual clock in the
+// in), but for a command after a `# quick` line (a comment to the twin): clicks in quick
+// succession, which the page must keep and hand to the game one by one. The text cursor blinks on the wall clock on the page and on the virtual clock in the
 // twin, so a checkpoint inside a text entry may differ in the cursor's underline alone; that
 // is not counted as a difference.
 import { execFile } from 'node:child_process';
@@ -36,10 +38,10 @@ const H = 480;
 
 // ---- Arguments -----------------------------------------------------------------------------
 const usage = 'usage: node differential.mjs SITE_DIR GAME [--seeds FIRST:COUNT] [--jobs N] ' +
-              '[--commands N] [--max-wait MS] [--keep DIR] [--print SEED]';
+              '[--commands N] [--max-wait MS] [--keep DIR] [--script FILE] [--print SEED]';
 const positional = [];
 const options = { first: 1, count: 8, jobs: 4, commands: 40, maxWait: 3000, keep: null,
-                  print: null };
+                  print: null, script: null };
 {
   const args = process.argv.slice(2);
   const number = (name, value, min) => {
@@ -68,6 +70,12 @@ const options = { first: 1, count: 8, jobs: 4, commands: 40, maxWait: 3000, keep
     } else if (a === '--keep') {
       options.keep = args[++i];
       if (!options.keep) {
+        console.error(usage);
+        process.exit(2);
+      }
+    } else if (a === '--script') {
+      options.script = args[++i];
+      if (!options.script) {
         console.error(usage);
         process.exit(2);
       }
@@ -106,6 +114,8 @@ const KEYS = ['Enter', 'Esc', 'a', 'n', 'h', 'c', 'o', 'x', 'Backspace', 'Left',
               'Delete', 'Home', 'End', 'Up', 'Down', 'Space', 'PgUp', 'PgDn', 'Insert', 'F2',
               'F5', 'F10', 'F12', '1', '7', 'Z', 'q'];
 const TEXT = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .-';
+// Before a command, tells the page's player not to wait for the game's reaction to it.
+const QUICK = '# quick';
 
 function makeScript(seed, commands, maxWait) {
   const rnd = random(seed);
@@ -190,9 +200,17 @@ function makeScript(seed, commands, maxWait) {
     } else if (roll < 0.94) {
       lines.push('rdown', 'rup');
     } else {
-      lines.push(`click ${cell().join(' ')}`, `click ${cell().join(' ')}`);
+      // Clicks in quick succession: the page is given each of them but the last without
+      // waiting for the game (a comment to the twin, which always waits).
+      for (let n = int(2, 4); n > 1; --n) {
+        let at = place();
+        while (at === MENU.quit) at = cell();
+        lines.push(QUICK, `click ${at.join(' ')}`);
+      }
+      lines.push(`click ${cell().join(' ')}`);
     }
-    if (++sinceShot >= nextShot) {
+    // No checkpoint while the left button is held: over a button the game animates the press.
+    if (++sinceShot >= nextShot && !held) {
       lines.push('shot');
       sinceShot = 0;
       nextShot = int(2, 7);
@@ -263,9 +281,10 @@ function serve(folder) {
 const PAGE_KEYS = { Esc: 'Escape', Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp',
                     Down: 'ArrowDown', PgUp: 'PageUp', PgDn: 'PageDown' };
 
-// Resolves once the game has reacted: its events taken in and its picture still for quietMs
-// (longer than the game's longest pause within a reaction, a button's pressed look), or
-// after maxMs (a game that keeps drawing).
+// Resolves once the game has reacted: its events taken in, its picture still for quietMs
+// (longer than the game's longest pause within a reaction, a button's pressed look) and the
+// game waiting for input (the backend's wait, Module.gomoku.wake), or after maxMs (a game
+// that keeps drawing).
 function settle(page, quietMs = 320, maxMs = 3000) {
   return page.evaluate((quietMs, maxMs) => new Promise((resolve) => {
     const g = Module.gomoku;
@@ -287,7 +306,9 @@ function settle(page, quietMs = 320, maxMs = 3000) {
         last = h;
         since = now;
       }
-      if (now - since >= quietMs || now - start >= maxMs) resolve();
+      // A game that draws the same picture again and again (a run of button presses, each
+      // shown only pressed) looks still, so the game must also be waiting for input.
+      if ((now - since >= quietMs && g.wake !== null) || now - start >= maxMs) resolve();
       else setTimeout(tick, 20);
     };
     tick();
@@ -338,8 +359,11 @@ function writePpm(file, pixels) {
   fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${W} ${H}\n255\n`), body]));
 }
 
-// Plays the script on a fresh page; returns the first checkpoint that differs, or null.
+// Plays the script on a fresh page; returns the first checkpoint that differs (null when none
+// does) and how many were equal but for the cursor's blink.
 async function playPage(browser, origin, lines, twin, dir) {
+  let blinks = 0;
+  const result = (found) => ({ found, blinks });
   const page = await browser.newPage();
   const problems = [];
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -358,8 +382,13 @@ async function playPage(browser, origin, lines, twin, dir) {
     await settle(page);
     let shot = 0;
     let rightHeld = false;
+    let quick = false;
     for (let index = 0; index < lines.length; ++index) {
       const line = lines[index];
+      if (line === QUICK) {
+        quick = true;
+        continue;
+      }
       const space = line.indexOf(' ');
       const word = space < 0 ? line : line.slice(0, space);
       const rest = space < 0 ? '' : line.slice(space + 1);
@@ -407,25 +436,35 @@ async function playPage(browser, origin, lines, twin, dir) {
         default:
           throw new Error(`the page cannot play "${line}"`);
       }
-      await settle(page);
+      if (quick) {
+        quick = false;
+        continue;
+      }
+      // Each key may take its time: at the options panel a key also presses the button under
+      // the pointer, with its animation.
+      const keys = word === 'type' ? [...rest].length : word === 'key' ? 1 : 0;
+      await settle(page, 320, 3000 + 700 * keys);
       if (word !== 'shot') continue;
       const ended = await page.evaluate(() => Module.gomoku.ended);
       if (shot >= twin.shots.length) {
-        if (!ended) return { shot: shot + 1, index, what: 'the twin ended, the page did not' };
-        return null;
+        if (!ended) return result({ shot: shot + 1, index, what: 'the twin ended, the page did not' });
+        return result(null);
       }
-      if (ended && !twin.ended) return { shot: shot + 1, index, what: 'the page ended, the twin did not' };
+      if (ended && !twin.ended) {
+        return result({ shot: shot + 1, index, what: 'the page ended, the twin did not' });
+      }
       const mine = await canvasPixels(page);
       const c = compare(mine, twin.shots[shot]);
       ++shot;
+      if (c.count > 0 && c.cursorOnly) ++blinks;
       if (c.count > 0 && !c.cursorOnly) {
         writePpm(path.join(dir, `page-${shot}.ppm`), mine);
         writePpm(path.join(dir, `twin-${shot}.ppm`), twin.shots[shot - 1]);
-        return { shot, index, what: `${c.count} pixels differ within ${c.box.join(',')}` };
+        return result({ shot, index, what: `${c.count} pixels differ within ${c.box.join(',')}` });
       }
     }
-    if (problems.length > 0) return { shot, index: lines.length, what: problems.join('; ') };
-    return null;
+    if (problems.length > 0) return result({ shot, index: lines.length, what: problems.join('; ') });
+    return result(null);
   } finally {
     await page.close();
   }
@@ -434,9 +473,18 @@ async function playPage(browser, origin, lines, twin, dir) {
 // ---- The run ----------------------------------------------------------------------------------
 const server = await serve(siteDir);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const seeds = Array.from({ length: options.count }, (_, i) => options.first + i);
+const seeds = options.script ? [options.script]
+                             : Array.from({ length: options.count }, (_, i) => options.first + i);
+// A given script's lines as the generator makes them: `shot` alone, no blank line.
+const scriptOf = (seed) => {
+  if (typeof seed === 'number') return makeScript(seed, options.commands, options.maxWait);
+  return fs.readFileSync(seed, 'utf8').split('\n').map((l) => l.replace(/\r$/, ''))
+    .filter((l) => l.trim() !== '' && (l === QUICK || !l.trimStart().startsWith('#')))
+    .map((l) => (/^\s*shot(\s|$)/.test(l) ? 'shot' : l.trim()));
+};
 const differing = [];
 let played = 0;
+let blinked = 0;  // checkpoints equal but for the cursor's blink
 const started = Date.now();
 
 async function worker() {
@@ -449,19 +497,23 @@ async function worker() {
   try {
     while (seeds.length > 0) {
       const seed = seeds.shift();
-      const dir = fs.mkdtempSync(path.join(work, `seed-${seed}-`));
-      const lines = makeScript(seed, options.commands, options.maxWait);
+      const name = typeof seed === 'number' ? `seed-${seed}` : path.basename(seed);
+      const dir = fs.mkdtempSync(path.join(work, `${name}-`));
+      const lines = scriptOf(seed);
       const twin = await playTwin(lines, dir);
-      const found = await playPage(browser, origin, lines, twin, dir);
+      const { found, blinks } = await playPage(browser, origin, lines, twin, dir);
+      blinked += blinks;
       ++played;
       if (found) {
-        const kept = path.join(keep, `seed-${seed}`);
+        const kept = path.join(keep, name);
         if (kept !== dir) fs.cpSync(dir, kept, { recursive: true });
         differing.push({ seed, ...found, kept });
-        console.log(`seed ${seed}: checkpoint ${found.shot} (after line ${found.index + 1}): ` +
+        console.log(`${name}: checkpoint ${found.shot} (after line ${found.index + 1}): ` +
                     `${found.what}; script and pictures in ${kept}`);
       } else {
-        console.log(`seed ${seed}: ${twin.shots.length} checkpoints equal${twin.ended ? ', the game ended' : ''}`);
+        const but = blinks > 0 ? ` (${blinks} but for the cursor's blink)` : '';
+        console.log(`${name}: ${twin.shots.length} checkpoints equal${but}` +
+                    `${twin.ended ? ', the game ended' : ''}`);
       }
     }
   } finally {
@@ -475,7 +527,7 @@ try {
   server.close();
 }
 const seconds = ((Date.now() - started) / 1000).toFixed(0);
-const range = `${options.first}..${options.first + options.count - 1}`;
+const range = options.script || `${options.first}..${options.first + options.count - 1}`;
 // The work folder goes unless it holds the differing seeds (no --keep was given).
 if (options.keep || differing.length === 0) fs.rmSync(work, { recursive: true, force: true });
 if (differing.length > 0) {
@@ -483,4 +535,5 @@ if (differing.length > 0) {
               `${differing.map((d) => d.seed).join(' ')} (${seconds} s)`);
   process.exit(1);
 }
-console.log(`ok: ${played} seeds (${range}), every checkpoint of the page equals the twin's (${seconds} s)`);
+console.log(`ok: ${played} seeds (${range}), every checkpoint of the page equals the twin's ` +
+            `(${blinked} but for the cursor's blink; ${seconds} s)`);
