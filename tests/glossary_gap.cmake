@@ -12,7 +12,7 @@ file(MAKE_DIRECTORY ${WORK})
 set(languages cs sk cs)
 set(drops "text: KONIEC" "word: yes" "cs: Enter | zavře zprávu (OK).")
 set(expectations "the text \"KONIEC\" is missing" "the word \"yes\" is missing"
-                 "9 keys lines where English has 10")
+                 "10 keys lines where English has 11")
 foreach(language drop expected IN ZIP_LISTS languages drops expectations)
   foreach(each IN LISTS GOMOKU20_LANGUAGES)
     gomoku20_glossary_file(from ${SOURCE}/data ${each})

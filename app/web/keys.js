@@ -2,7 +2,7 @@
 // The keyboard's rules: which keys are the page's (the help's, Tab, keys on the page's
 // controls) and which the game's, and where the keyboard goes after a control is used.
 
-const CONTROLS = 'button, input, select, textarea, a, #helpPanel, #helpPanel *';
+const CONTROLS = 'button, input, select, textarea, a, #moveList, #helpPanel, #helpPanel *';
 
 // A control of the page: keys on it are its own. The typing field is the game's.
 export function isControl(target) {
@@ -10,12 +10,14 @@ export function isControl(target) {
          target.matches(CONTROLS);
 }
 
-// Where a key goes: 'openHelp' or 'closeHelp' (the page's, kept from the game), 'page' (kept
-// from the game, its default left to the browser) or 'game'. While the game waits for typed
-// text, ? is a character of that text, and only F1 opens the help.
+// Where a key goes: 'openHelp' or 'closeHelp', 'readBoard' (F2: the board around the last move
+// in words) or 'askCell' (F3: what stands on a typed cell), all the page's and kept from the
+// game; 'page' (kept from the game, its default left to the browser) or 'game'. While the game
+// waits for typed text, ? is a character of that text, and only F1 opens the help.
 export function keyRoute({ key, altKey, onControl, helpOpen, typing }) {
   const fullscreen = key === 'F11' || (key === 'Enter' && altKey);
   if (key === 'F1') return helpOpen ? 'closeHelp' : 'openHelp';
+  if (key === 'F2' || key === 'F3') return helpOpen ? 'page' : key === 'F2' ? 'readBoard' : 'askCell';
   if (key === '?' && !helpOpen && !typing) return 'openHelp';
   if (helpOpen) {
     if (fullscreen) return 'game';
@@ -26,7 +28,8 @@ export function keyRoute({ key, altKey, onControl, helpOpen, typing }) {
 }
 
 // Installs the page's key listener, in the capture phase so that it comes before the game's
-// (on the window, behind it). page: {ended(), typing(), help}.
+// (on the window, behind it). page: {ended(), typing(), help, readBoard(), askCell(),
+// gameKey(key)}: gameKey hears each key the game gets.
 export function installKeys(win, page) {
   win.addEventListener('keydown', (e) => {
     if (page.ended()) return;
@@ -34,13 +37,17 @@ export function installKeys(win, page) {
       key: e.key, altKey: e.altKey, onControl: isControl(e.target), helpOpen: page.help.isOpen(),
       typing: page.typing(),
     });
-    if (route === 'game') return;
-    e.stopImmediatePropagation();
-    if (route === 'openHelp' || route === 'closeHelp') {
-      e.preventDefault();
-      if (route === 'openHelp') page.help.open();
-      else page.help.close();
+    if (route === 'game') {
+      if (page.gameKey) page.gameKey(e.key);
+      return;
     }
+    e.stopImmediatePropagation();
+    if (route === 'page') return;
+    e.preventDefault();
+    if (route === 'openHelp') page.help.open();
+    else if (route === 'closeHelp') page.help.close();
+    else if (route === 'readBoard') page.readBoard();
+    else page.askCell();
   }, true);
 }
 

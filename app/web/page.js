@@ -5,8 +5,9 @@
 import { createHelp } from './help.js';
 import { giveKeysBack, installKeys, returnKeysFrom } from './keys.js';
 import { createLoupe } from './loupe.js';
-import { createNews, newsText, takeAnnouncement } from './news.js';
+import { createNews, newsText, takeAnnouncement, takeTyped } from './news.js';
 import { keepOffline } from './offline.js';
+import { boardAround, cellText, createRecord, moveRows, parseCell, recordText, takeForRecord } from './record.js';
 import { createSettings, gameArguments, searchOf } from './settings.js';
 import { chooseLanguage, endedText, words } from './words.js';
 
@@ -29,6 +30,67 @@ export function startPage(win) {
   const showNews = () => {
     $('news').textContent = newsText(news, words[state.lang], glossary().texts);
   };
+
+  // A word of the page's own in the line (read out there), until the next announcement.
+  const say = (text) => {
+    news.hint = text;
+    showNews();
+  };
+
+  // ---- The moves and the record ----
+  const record = createRecord();
+  const showMoves = () => {
+    const w = words[state.lang];
+    const list = $('moveList');
+    const rows = moveRows(record.moves);
+    // The computer's last move is marked, in the picture's yellow and in words.
+    const last = rows.length > 0 && rows[rows.length - 1].o ? rows.length - 1 : -1;
+    list.replaceChildren(...rows.map((r, i) => {
+      const item = doc.createElement('li');
+      item.textContent = r.number + '. X ' + r.x.join(',') + (r.o && i !== last ? ' · O ' + r.o.join(',') : '');
+      if (i === last) {
+        item.append(' · ');
+        const o = doc.createElement('span');
+        o.className = 'last';
+        o.textContent = 'O ' + r.o.join(',');
+        const what = doc.createElement('span');
+        what.className = 'unseen';
+        what.textContent = ' (' + w.last + ')';
+        o.append(what);
+        item.append(o);
+      }
+      return item;
+    }));
+    list.scrollTop = list.scrollHeight;
+  };
+  $('copyRecord').addEventListener('click', () => {
+    const w = words[state.lang];
+    const text = recordText(record.moves);
+    const copy = win.navigator.clipboard ? win.navigator.clipboard.writeText(text) : Promise.reject();
+    copy.then(() => say(w.copied), () => say(w.copyFailed));
+  });
+  $('downloadRecord').addEventListener('click', () => {
+    const url = win.URL.createObjectURL(new win.Blob([recordText(record.moves)], { type: 'text/plain' }));
+    const a = doc.createElement('a');
+    a.href = url;
+    a.download = 'gomoku20.psq';
+    doc.body.append(a);
+    a.click();
+    a.remove();
+    win.setTimeout(() => win.URL.revokeObjectURL(url), 1000);
+  });
+  // On the window, before the page's key rules (which keep a control's keys to the control).
+  win.addEventListener('keydown', (e) => {
+    if (e.target !== $('cellAsk')) return;
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      say(cellText(record.moves, parseCell($('cellAsk').value), words[state.lang]));
+      $('cellAsk').select();
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      $('screen').focus({ preventScroll: true });
+    }
+  }, true);
 
   // ---- The help ----
   const help = createHelp(doc, $, {
@@ -58,6 +120,12 @@ export function startPage(win) {
     $('hint').textContent = touch ? w.hintTouch : query.has('nomouse') ? w.hintKeys : w.hintMouse;
     $('screen').setAttribute('aria-label', w.canvas);
     $('again').textContent = w.again;
+    $('movesTitle').textContent = w.moves;
+    $('movesNote').textContent = w.movesNote;
+    $('copyRecord').textContent = w.copy;
+    $('downloadRecord').textContent = w.download;
+    $('cellAskText').textContent = w.cellAsk;
+    showMoves();
     $('endedText').textContent = endedText(w, state.endedCode);
     help.refresh();
     showNews();
@@ -77,14 +145,29 @@ export function startPage(win) {
   });
 
   // ---- Keys ----
+  const mouseGame = !query.has('nomouse');
   installKeys(win, {
     ended: () => state.endedCode !== null,
     typing: () => !!game() && game().awaitingText != null,
     help,
+    readBoard: () => say(boardAround(record.moves, words[state.lang])),
+    askCell: () => $('cellAsk').focus(),
+    // What is typed into an entry is echoed in the line; a digit, an arrow or Space at the
+    // board of a game played with the mouse says where the keyboard's game is.
+    gameKey(key) {
+      if (game() && game().awaitingText != null) {
+        if (takeTyped(news, key)) showNews();
+      } else if (mouseGame && /^([0-9 ]|Arrow\w+)$/.test(key)) {
+        say(words[state.lang].noMouse);
+      }
+    },
   });
+  // The typing field is for a screen's keyboard: without touch it is not there at all.
+  $('typing').hidden = !touch;
   // A click on the picture gives it the keyboard (its pointer events keep the focus where it was).
   $('screen').addEventListener('pointerdown', () => $('screen').focus({ preventScroll: true }));
   returnKeysFrom($('bar'), $('screen'));
+  returnKeysFrom($('moves'), $('screen'));
 
   // ---- The switches ----
   const sound = $('sound');
@@ -150,7 +233,9 @@ export function startPage(win) {
       },
       announce(e) {
         takeAnnouncement(news, e);
+        takeForRecord(record, e, win.performance.now());
         showNews();
+        if (e.kind === 'move') showMoves();
       },
       touch: (kind, e, at) => loupe(kind, e, at, game()),
       ended(code) {

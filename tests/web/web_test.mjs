@@ -153,7 +153,14 @@ const oPixels = (c, r) => [[cellX(c) + 8, cellY(r), CYAN], [cellX(c) - 7, cellY(
                            [cellX(c), cellY(r) + 8, CYAN], [cellX(c), cellY(r), BLACK]];
 
 class Board {
-  constructor() { this.marks = new Map(); }
+  constructor() {
+    this.marks = new Map();
+    this.moves = [];  // [column, row] of each mark in the order played, X first
+  }
+
+  // The computer's latest O.
+  get last() { return this.moves.at(-1); }
+
   // Places the player's X and returns the computer's answer from gomoku20-probe.
   play(c, r) {
     if (this.marks.has(`${c},${r}`)) fail(`test bug: cell ${c},${r} is taken`);
@@ -166,6 +173,7 @@ class Board {
     const out = execFileSync(probe, [], { input: `${text}last ${c} ${r}\n` }).toString();
     const [tc, tr] = JSON.parse(out).target;
     this.marks.set(`${tc},${tr}`, 'O');
+    this.moves.push([c, r], [tc, tr]);
     return [tc, tr];
   }
 }
@@ -411,13 +419,14 @@ async function mouseGame(browser, origin) {
                        `the O on ${tc},${tr}, as in the headless twin`, twin(script));
   }
 
-  // A bigger viewport: the canvas at twice the size, clicks still on their cells; a small
-  // one: a fraction of it, 4:3 kept, filling the area.
-  await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: 1, hasTouch: true });
+  // A bigger viewport: the canvas at twice the size, clicks still on their cells (the controls
+  // and the moves under it, a finger's size each); a small one: a fraction of it, 4:3 kept,
+  // filling the area.
+  await page.setViewport({ width: 1400, height: 1160, deviceScaleFactor: 1, hasTouch: true });
   await page.waitForFunction(() => document.getElementById('screen').style.width === '1280px',
                              { timeout: timeoutMs }).catch(() => null);
   const big = await canvasCssSize(page);
-  if (big.w !== 1280 || big.h !== 960) fail(`at 1400 x 1100 the canvas is ${big.w} x ${big.h}`);
+  if (big.w !== 1280 || big.h !== 960) fail(`at 1400 x 1160 the canvas is ${big.w} x ${big.h}`);
   pass('a bigger page: the picture at twice its size');
   {
     const [c, r] = [6, 12];
@@ -568,7 +577,8 @@ async function accessGame(browser, origin) {
   if (label[0] !== 'application' || !/help/.test(label[1])) fail(`the canvas is ${label}`);
   if ((await focusedId(page)) !== 'screen') fail('the picture does not have the keyboard at the start');
   // The Keyboard button is there on a touch screen only.
-  const expected = ['helpButton', 'sound', 'whole', 'nomouse', 'keyboard', 'fullscreen', 'language'];
+  const expected = ['helpButton', 'sound', 'whole', 'nomouse', 'keyboard', 'fullscreen', 'language',
+                    'moveList', 'copyRecord', 'downloadRecord', 'cellAsk'];
   if (await page.$eval('#keyboard', (b) => b.hidden)) expected.splice(3, 1);
   const order = [];
   for (let i = 0; i <= expected.length; ++i) {
@@ -581,7 +591,7 @@ async function accessGame(browser, origin) {
     if (!ring && i < expected.length) fail(`${id} has no visible focus ring`);
     order.push(id);
   }
-  if (order.slice(0, expected.length).join() !== expected.join() || order.at(-1) === 'language') {
+  if (order.slice(0, expected.length).join() !== expected.join() || order.at(-1) === 'cellAsk') {
     fail(`Tab goes ${order.join(', ')}`);
   }
   await page.focus('#screen');
@@ -644,15 +654,26 @@ async function accessGame(browser, origin) {
     await expectPixels(page, `X on 1,${row}, the O on ${tc},${tr}`, oPixels(tc, tr));
     await expectNews(page, `after the move on 1,${row}`, `You 1,${row} · Computer ${tc},${tr}`);
   }
-  await expectNews(page, 'the computer\'s win with the score and its message',
-                   /^The computer won, score 0:1 · Message “Nic moc kamo, prehral si\.” — "Not great, mate, you lost\.".* Enter: OK\.$/);
+  const won = `The computer won at ${board.last.join(',')}, score 0:1`;
+  await expectNews(page, 'the computer\'s win with its cell, the score and its message',
+                   new RegExp(`^${won} · Message “Nic moc kamo, prehral si\\.” — "Not great, mate, you lost\\.".* Enter: OK\\.$`));
+  await movesAndRecord(page, board);
+  await page.evaluate(() => {
+    window.freshBoard = new Promise((resolve) => document.addEventListener('gomoku20-event', (e) => {
+      if (e.detail.kind === 'board') resolve();
+    }));
+  });
   await page.keyboard.press('Enter');
-  await expectNews(page, 'the message confirmed, the fresh board', 'The computer won, score 0:1');
+  await page.evaluate(() => window.freshBoard);
+  await expectNews(page, 'the message confirmed, the fresh board', won);
+  // A digit at the board of a game with the mouse says where the keyboard's game is.
+  await page.keyboard.press('5');
+  await expectNews(page, 'a digit at the board with the mouse', `${won} · No mouse? Tab to “Play with the keyboard”.`);
   await page.keyboard.press('Escape');
-  await expectNews(page, 'the quit question', /^The computer won, score 0:1 · Question “KONIEC” — "The end".* a or Enter: ANO \(yes\), n or Esc: NIE \(no\)\.$/);
+  await expectNews(page, 'the quit question', new RegExp(`^${won} · Question “KONIEC” — "The end".* a or Enter: ANO \\(yes\\), n or Esc: NIE \\(no\\)\\.$`));
   await axeClean(page, 'with the quit question on the screen');
   await page.keyboard.press('n');
-  await expectNews(page, 'the question answered', 'The computer won, score 0:1');
+  await expectNews(page, 'the question answered', won);
 
   // The switch "Play with the keyboard" starts a game without the mouse, as ?nomouse does.
   await page.focus('#nomouse');
@@ -662,13 +683,94 @@ async function accessGame(browser, origin) {
   if (!new URL(page.url()).searchParams.has('nomouse')) fail(`the switch loads ${page.url()}`);
   if (!(await page.$eval('#nomouse', (c) => c.checked))) fail('the switch is off in the game without a mouse');
   await page.keyboard.press('Enter');
-  const [tc, tr] = new Board().play(10, 10);
-  for (const key of ['1', '0', 'Enter', '1', '0', 'Enter']) await page.keyboard.press(key);
+  const keyboardBoard = new Board();
+  const [tc, tr] = keyboardBoard.play(10, 10);
+  // The long prompt first, what is typed echoed, then the short question.
+  await expectNews(page, 'the column prompt, the long way', /^Type the text “X”: Without a mouse: type the column/);
+  for (const key of ['1', '0']) await page.keyboard.press(key);
+  await expectNews(page, 'the typed column echoed', /Typed: 10$/);
+  for (const key of ['Enter', '1', '0', 'Enter']) await page.keyboard.press(key);
   await expectPixels(page, `the keyboard switch: a typed move on 10,10, the O on ${tc},${tr}`,
                      [...xPixels(10, 10), ...oPixels(tc, tr)]);
-  await expectNews(page, 'and the line follows', /^You 10,10 · Computer /);
+  await expectNews(page, 'and the line follows, asking the short way now', `You 10,10 · Computer ${tc},${tr} · Column?`);
+  // F2 reads the board around the last move, in the keyboard's game too.
+  await page.keyboard.press('F2');
+  await expectNews(page, 'F2 in the column prompt', new RegExp(`· Around O ${tc},${tr}\\. Row ${Math.max(1, tr - 2)}, `));
   await page.close();
   return problems;
+}
+
+// The move list after the game the board played (the computer's win), in the page and in the
+// accessibility tree; F2 and F3 read the board and a cell; the record copied and downloaded is
+// the game's: the engine, given it through BOARD without the computer's last O, plays that O.
+async function movesAndRecord(page, board) {
+  const rows = [];
+  for (let i = 0; i < board.moves.length; i += 2) {
+    const [x, o] = [board.moves[i], board.moves[i + 1]];
+    rows.push(`${i / 2 + 1}. X ${x.join(',')}` + (o ? ` · O ${o.join(',')}` : ''));
+  }
+  const shown = await page.$$eval('#moveList li', (items) => items.map((li) => {
+    const copy = li.cloneNode(true);
+    for (const unseen of copy.querySelectorAll('.unseen')) unseen.remove();
+    return copy.textContent;
+  }));
+  if (shown.join('\n') !== rows.join('\n')) fail(`the move list reads ${JSON.stringify(shown)}, not ${JSON.stringify(rows)}`);
+  const marked = await page.$eval('#moveList li:last-child .last', (m) => m.textContent);
+  if (marked !== `O ${board.last.join(',')} (the computer's last move)`) fail(`the last move is marked "${marked}"`);
+  const tree = await page.accessibility.snapshot({ root: await page.$('#moveList'), interestingOnly: false });
+  const items = (tree && tree.children || []).filter((n) => n.role === 'listitem');
+  if (!tree || tree.role !== 'list' || items.length !== rows.length) {
+    fail(`the accessibility tree has no list of ${rows.length} moves: ${JSON.stringify(tree).slice(0, 300)}`);
+  }
+  const note = await page.$eval('#movesNote', (n) => n.textContent);
+  if (!/column, row/.test(note)) fail(`the move list does not say that moves are column, row: "${note}"`);
+  pass(`the move list: ${rows.length} numbered moves, the last O marked, a list in the accessibility tree`);
+
+  await page.keyboard.press('F2');
+  const [lc, lr] = board.last;
+  await expectNews(page, 'F2 reads the board around the last move',
+                   new RegExp(`· Around O ${lc},${lr}\\. Row ${Math.max(1, lr - 2)}, columns ` +
+                              `${Math.max(1, lc - 2)}–${Math.min(20, lc + 2)}: .*Row ${lr}, [^.]*\\bO\\b`));
+  await page.keyboard.press('F3');
+  if ((await focusedId(page)) !== 'cellAsk') fail('F3 does not ask for a cell');
+  await page.keyboard.type('1,1');
+  await page.keyboard.press('Enter');
+  await expectNews(page, 'F3 asks what stands on 1,1', /· 1,1: X$/);
+  await page.keyboard.press('Escape');
+  if ((await focusedId(page)) !== 'screen') fail('Esc in the cell field does not give the picture the keyboard');
+
+  // Copied and downloaded, the same text.
+  const context = page.browserContext();
+  await context.overridePermissions(new URL(page.url()).origin, ['clipboard-read', 'clipboard-write',
+                                                                 'clipboard-sanitized-write']);
+  await page.click('#copyRecord');
+  await expectNews(page, 'the record copied', /The record is copied\.$/);
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#downloadRecord');
+  const file = path.join(downloads, 'gomoku20.psq');
+  const deadline = Date.now() + timeoutMs;
+  while (!fs.existsSync(file) && Date.now() < deadline) await sleep(50);
+  if (!fs.existsSync(file)) fail('the record was not downloaded');
+  const downloaded = fs.readFileSync(file, 'utf8');
+  if (downloaded !== copied) fail(`the download differs from the copy:\n${downloaded}\n${copied}`);
+  await page.focus('#screen');
+  const lines = downloaded.split('\r\n');
+  if (lines[0] !== 'Piskvorky 20x20, 11:11, 0' || lines.at(-4) !== 'player' || lines.at(-2) !== '-1') {
+    fail(`the record is not a position file: ${JSON.stringify(downloaded)}`);
+  }
+  const moves = lines.slice(1, 1 + board.moves.length).map((l) => l.split(',').map(Number));
+  if (moves.map((m) => m.slice(0, 2).join(',')).join(' ') !== board.moves.map((m) => m.join(',')).join(' ')) {
+    fail(`the record's moves are ${JSON.stringify(moves)}`);
+  }
+  const block = moves.slice(0, -1).map(([x, y], i) => `${x - 1},${y - 1},${i % 2 === 0 ? 2 : 1}`);
+  const engine = path.join(path.dirname(probe), 'pbrain-gomoku20');
+  const answer = execFileSync(engine, [], { input: `START 20\nBOARD\n${block.join('\n')}\nDONE\nEND\n` }).toString();
+  const want = `OK\n${lc - 1},${lr - 1}\n`;
+  if (answer !== want) fail(`the engine, given the record through BOARD, answers ${JSON.stringify(answer)}, not ${JSON.stringify(want)}`);
+  pass(`the record, copied and downloaded alike, is the game's: the engine on its board plays the computer's last O, ${lc},${lr}`);
 }
 
 // The page follows the browser's language: Slovak for sk, Czech for cs.
@@ -814,13 +916,13 @@ async function noTrap(browser, origin) {
     await pointAt(page, ...OFF_BOARD);
     if (row < 9) await expectNews(page, `the move on 1,${row}`, new RegExp(`^You 1,${row} · Computer `));
   }
-  await expectNews(page, 'the computer\'s win and its message', /^The computer won, score 0:1 · Message /);
+  await expectNews(page, 'the computer\'s win and its message', /^The computer won at \d+,\d+, score 0:1 · Message /);
   await page.click('#sound');
   await page.click('#language');
   await page.keyboard.press('Enter');
   // The line is Slovak now.
   await expectNews(page, 'after clicks on Sound and the language switch, Enter answers the win message',
-                   'Vyhral počítač, skóre 0:1');
+                   /^Vyhral počítač na \d+,\d+, skóre 0:1$/);
   // The switches clicked above are kept in the browser: the pages after this one start afresh.
   await page.evaluate(() => localStorage.clear());
   await page.close();

@@ -30,6 +30,12 @@ test('where each key goes', () => {
     [{ key: ' ', onControl: true }, 'page'],
     [{ key: 'F11', onControl: true }, 'game'],
     [{ key: 'Escape' }, 'game'],
+    // The board in words, and a cell asked about: the page's, at the board and in an entry.
+    [{ key: 'F2' }, 'readBoard'],
+    [{ key: 'F2', typing: true }, 'readBoard'],
+    [{ key: 'F3' }, 'askCell'],
+    [{ key: 'F3', onControl: true }, 'askCell'],
+    [{ key: 'F2', helpOpen: true }, 'page'],
   ];
   for (const [key, want] of cases) assert.equal(keyRoute({ ...at, ...key }), want, JSON.stringify(key));
 });

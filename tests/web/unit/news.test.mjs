@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { createNews, newsText, takeAnnouncement } from '../../../app/web/news.js';
+import { createNews, newsText, takeAnnouncement, takeTyped } from '../../../app/web/news.js';
 import { chooseLanguage, words } from '../../../app/web/words.js';
 
 // A few texts of the glossary with their meanings, as glossary.js gives them.
@@ -35,6 +35,18 @@ const cases = [
     en: 'The computer won, score 0:1 · Message “Nic moc” Enter: OK.',
     sk: 'Vyhral počítač, skóre 0:1 · Správa „Nic moc“ Enter: OK.',
     cs: 'Vyhrál počítač, skóre 0:1 · Zpráva „Nic moc“ Enter: OK.' },
+  { what: 'the computer\'s win says its winning cell',
+    events: [move('player', 1, 9), move('computer', 5, 2), { kind: 'win', who: 'computer', score: [0, 1] }],
+    en: 'The computer won at 5,2, score 0:1', sk: 'Vyhral počítač na 5,2, skóre 0:1',
+    cs: 'Vyhrál počítač na 5,2, skóre 0:1' },
+  { what: 'the long prompt once a board, then the short question',
+    events: [waiting('entry', 'X'), { kind: 'answered' }, waiting('entry', 'Y'), { kind: 'answered' },
+             move('player', 3, 4), move('computer', 4, 4), waiting('entry', 'X')],
+    en: 'You 3,4 · Computer 4,4 · Column?', sk: 'Ty 3,4 · Počítač 4,4 · Stĺpec?', cs: 'Ty 3,4 · Počítač 4,4 · Sloupec?' },
+  { what: 'a fresh board asks the long way again', events: [waiting('entry', 'X'), { kind: 'board' }, waiting('entry', 'X')],
+    en: 'Type the text “X”: Type, then Enter (Esc keeps the old text).',
+    sk: 'Zadaj text „X“: Napíš a stlač Enter (Esc ponechá pôvodný text).',
+    cs: 'Zadej text „X“: Napiš a stiskni Enter (Esc ponechá původní text).' },
   { what: 'the player\'s win', events: [{ kind: 'win', who: 'player', score: [3, 2] }],
     en: 'You won, score 3:2', sk: 'Vyhral si, skóre 3:2', cs: 'Vyhrál jsi, skóre 3:2' },
   { what: 'the quit question with its meaning and keys', events: [move('player', 2, 3), waiting('question', 'KONIEC')],
@@ -54,6 +66,16 @@ test('the line in each language', () => {
     for (const e of c.events) takeAnnouncement(news, e);
     for (const lang of ['en', 'sk', 'cs']) assert.equal(newsText(news, words[lang], texts[lang]), c[lang], `${c.what} (${lang})`);
   }
+});
+
+test('what is typed into an entry is echoed, and only there', () => {
+  const news = createNews();
+  assert.equal(takeTyped(news, '1'), false);
+  takeAnnouncement(news, waiting('entry', 'X'));
+  for (const key of ['1', '2', 'Backspace', '0', 'Shift']) takeTyped(news, key);
+  assert.equal(newsText(news, words.en, []), 'Type the text “X”: Type, then Enter (Esc keeps the old text). Typed: 10');
+  takeAnnouncement(news, { kind: 'answered' });
+  assert.equal(newsText(news, words.en, []), '');
 });
 
 test('before the glossary arrives the line says the keys', () => {
