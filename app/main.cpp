@@ -31,6 +31,8 @@ void WindowWords(WindowOptions& w) {
   t.no = g.Word("no");
   t.closes = g.Word("closes");
   t.type = g.Word("type");
+  t.panelKeys = g.Word("panel keys");
+  t.colourOf = g.Word("colour of");
   t.meanings = meanings;
   w.helpTitle = "gomoku20 - " + std::string(g.Word("help"));
   w.helpClose = g.Word("close");

@@ -50,10 +50,26 @@ void EditName(std::string_view title, Text& name, int field) {
   DrawScoreLine();
 }
 
-void StepSwatch(uint8_t& colour, int swatch) {
+// The panel told: open with its keys, or closed.
+void AnnouncePanel(bool open) {
+  GameEvent panel;
+  panel.kind = EventKind::kPanel;
+  if (open) {
+    panel.text = "OPTIONS";
+    panel.keys = "h c o x Enter=OK";
+  }
+  Announce(panel);
+}
+
+void StepSwatch(uint8_t& colour, int swatch, Who whose) {
   colour = StepColour(colour);
   SetButtonColours(kOptionsPanel, static_cast<uint8_t>(swatch), colour, kWhite);
   DrawButton(kOptionsPanel, static_cast<uint8_t>(swatch));
+  GameEvent stepped;
+  stepped.kind = EventKind::kColour;
+  stepped.who = whose;
+  stepped.colour = colour;
+  Announce(stepped);
 }
 
 }  // namespace
@@ -94,6 +110,7 @@ void OptionsPanel() {
   SetButtonColours(kOptionsPanel, kOSwatch, gGame.oColour, kWhite);
   SetButtonColours(kOptionsPanel, kXSwatch, gGame.xColour, kWhite);
   ShowPanel(kOptionsPanel);
+  AnnouncePanel(true);
   bool done = false;
   while (!done) {
     if (!MouseLeftDown() && !KeyWaiting()) continue;
@@ -110,10 +127,10 @@ void OptionsPanel() {
         EditName("Meno CPU", gGame.cpuName, kCpuNameField);
         break;
       case kOSwatch:
-        StepSwatch(gGame.oColour, kOSwatch);
+        StepSwatch(gGame.oColour, kOSwatch, Who::kComputer);
         break;
       case kXSwatch:
-        StepSwatch(gGame.xColour, kXSwatch);
+        StepSwatch(gGame.xColour, kXSwatch, Who::kPlayer);
         break;
       case kOkButton:
         done = true;
@@ -123,4 +140,5 @@ void OptionsPanel() {
     }
   }
   HidePanel(kOptionsPanel);
+  AnnouncePanel(false);
 }

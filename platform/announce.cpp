@@ -59,6 +59,12 @@ std::string EventLine(const GameEvent& e) {
       return "entry " + Quoted(e.text) + " " + std::string(e.keys);
     case EventKind::kAnswered:
       return "answered";
+    case EventKind::kPanel:
+      return e.text.empty() ? "panel closed"
+                            : "panel " + Quoted(e.text) + " " + std::string(e.keys);
+    case EventKind::kColour:
+      return "colour " + std::string(e.who == Who::kPlayer ? "X" : "O") + " " +
+             std::to_string(e.colour);
   }
   return "";
 }
@@ -103,6 +109,14 @@ void Narration::Apply(const GameEvent& e) {
       waitingText.clear();
       waitingKeys.clear();
       break;
+    case EventKind::kPanel:
+      panel = !e.text.empty();
+      panelText = e.text;
+      stepped.clear();
+      break;
+    case EventKind::kColour:
+      stepped = std::string(e.who == Who::kPlayer ? "X" : "O") + " " + std::to_string(e.colour);
+      break;
   }
 }
 
@@ -134,6 +148,13 @@ std::string Narration::Title(const TitleWords& w) const {
     }
   }
   if (!play.empty()) title += " - " + play;
+  if (panel && AtTheBoard()) {
+    // The options panel, with what its keys do, and the colour stepped last.
+    const std::string_view meaning = w.MeaningOf(panelText);
+    title += " - " + panelText + (meaning.empty() ? "" : " - " + std::string(meaning)) + " " +
+             std::string(w.panelKeys);
+    if (!stepped.empty()) title += " - " + std::string(w.colourOf) + " " + stepped;
+  }
   if (!AtTheBoard()) {
     const std::string_view meaning = w.MeaningOf(waitingText);
     const std::string keys = KeysInWords(waiting, waitingKeys, w);

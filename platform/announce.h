@@ -11,7 +11,8 @@
 
 // One line of the headless events file, without its line feed:
 //   board | move player|computer C R | win player|computer P C |
-//   message "TEXT" KEYS | question "TEXT" KEYS | entry "TITLE" KEYS | answered
+//   message "TEXT" KEYS | question "TEXT" KEYS | entry "TITLE" KEYS | answered |
+//   panel "OPTIONS" KEYS | panel closed | colour O|X N
 // A quote or backslash in a text is escaped with a backslash, a byte outside
 // printable ASCII written as \xNN.
 std::string EventLine(const GameEvent& event);
@@ -33,6 +34,10 @@ struct TitleWords {
   std::string_view no = "no";
   std::string_view closes = "Enter closes";  // how a message is answered
   std::string_view type = "type, Enter";     // how a text entry is answered
+  // The options panel's keys, and the word before a stepped colour.
+  std::string_view panelKeys =
+      "h your name, c the computer's name, o colour of O, x colour of X, Enter OK";
+  std::string_view colourOf = "colour of";
   // The texts of the game that a title explains; a text not in it is shown alone.
   std::span<const ShortMeaning> meanings;
 
@@ -54,6 +59,10 @@ struct Narration {
   EventKind waiting = EventKind::kAnswered;
   std::string waitingText;
   std::string waitingKeys;
+  // The options panel while it is open, and the colour stepped last in it ("O 12").
+  bool panel = false;
+  std::string panelText;
+  std::string stepped;
 
   void Apply(const GameEvent& event);
   bool AtTheBoard() const { return waiting == EventKind::kAnswered; }

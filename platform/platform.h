@@ -103,7 +103,8 @@ void SetHeapLimit(std::size_t bytes);
 
 // ---- What happens, in words ---------------------------------------------------
 // The game tells the platform what a player needs to follow it: a move placed,
-// a win, the message, question or text entry on the screen. Each backend shows
+// a win, the message, question or text entry on the screen, the options panel
+// and the colours stepped in it. Each backend shows
 // it in its own way (the window in its title, the page in a line beside the
 // picture, the headless backend in its events file); telling it changes
 // nothing in the picture, the timing or the sound.
@@ -115,6 +116,8 @@ enum class EventKind : uint8_t {
   kQuestion,  // a yes/no question waits: its text and answer keys
   kEntry,     // typed text is awaited: the entry's title and its keys
   kAnswered,  // the message, question or entry is answered and gone
+  kPanel,     // the options panel opened (its text and keys) or closed (no text)
+  kColour,    // a mark's colour stepped in the options panel: whose mark, the colour (0..15)
 };
 enum class Who : uint8_t { kPlayer, kComputer };
 
@@ -125,6 +128,7 @@ struct GameEvent {
   int row = 0;
   int playerScore = 0;  // a win's score, the win counted
   int computerScore = 0;
+  int colour = 0;         // a stepped colour, the palette's index
   std::string_view text;  // the message, question or title as the screen shows it
   std::string_view keys;  // how it is answered, e.g. "a/Enter=ANO n/Esc=NIE"
 };

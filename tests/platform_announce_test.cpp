@@ -36,6 +36,14 @@ GameEvent Shown(EventKind kind, std::string_view text, std::string_view keys) {
   return e;
 }
 
+GameEvent Colour(Who whose, int colour) {
+  GameEvent e;
+  e.kind = EventKind::kColour;
+  e.who = whose;
+  e.colour = colour;
+  return e;
+}
+
 GameEvent Plain(EventKind kind) {
   GameEvent e;
   e.kind = kind;
@@ -58,6 +66,10 @@ TEST(Announce, EventLines) {
       {Shown(EventKind::kEntry, "say \"x\\\x82\x01", "Enter"),
        "entry \"say \\\"x\\\\\\x82\\x01\" Enter"},
       {Plain(EventKind::kAnswered), "answered"},
+      {Shown(EventKind::kPanel, "OPTIONS", "h c o x Enter=OK"),
+       "panel \"OPTIONS\" h c o x Enter=OK"},
+      {Shown(EventKind::kPanel, "", ""), "panel closed"},
+      {Colour(Who::kPlayer, 9), "colour X 9"},
   };
   for (const auto& c : cases) EXPECT_EQ(EventLine(c.event), c.line);
 }
@@ -85,6 +97,19 @@ TEST(Announce, TheWindowTitleFollowsTheGame) {
       {Plain(EventKind::kNewBoard), "gomoku20 - the computer won, 0:1"},
       {Move(Who::kPlayer, 1, 1), "gomoku20 - you 1,1"},
       {Win(Who::kPlayer, 1, 1), "gomoku20 - you won, 1:1"},
+      // The options panel with its keys, a colour stepped in it, a name typed in it.
+      {Shown(EventKind::kPanel, "OPTIONS", "h c o x Enter=OK"),
+       "gomoku20 - you won, 1:1 - OPTIONS h your name, c the computer's name, o colour of O, x "
+       "colour of X, Enter OK"},
+      {Colour(Who::kComputer, 12),
+       "gomoku20 - you won, 1:1 - OPTIONS h your name, c the computer's name, o colour of O, x "
+       "colour of X, Enter OK - colour of O 12"},
+      {Shown(EventKind::kEntry, "Meno CPU", "Enter=OK Esc=esc"),
+       "gomoku20 - you won, 1:1 - Meno CPU: type, Enter"},
+      {Plain(EventKind::kAnswered),
+       "gomoku20 - you won, 1:1 - OPTIONS h your name, c the computer's name, o colour of O, x "
+       "colour of X, Enter OK - colour of O 12"},
+      {Shown(EventKind::kPanel, "", ""), "gomoku20 - you won, 1:1"},
   };
   Narration n;
   for (const auto& s : steps) {

@@ -7,7 +7,7 @@
 // word from the page itself (such as where the keyboard's game is) until the next announcement.
 export function createNews() {
   return { player: null, computer: null, won: null, waiting: null, prompts: new Set(), typed: '',
-           hint: null };
+           hint: null, panel: false, stepped: null };
 }
 
 // Takes one announcement {kind, who, column, row, score, text, keys} into the line's state.
@@ -29,6 +29,11 @@ export function takeAnnouncement(news, e) {
   } else if (e.kind === 'answered') {
     news.waiting = null;
     news.typed = '';
+  } else if (e.kind === 'panel') {
+    news.panel = !!e.text;
+    news.stepped = null;
+  } else if (e.kind === 'colour') {
+    news.stepped = e;
   }
 }
 
@@ -82,6 +87,13 @@ export function newsText(news, w, texts) {
       waiting = label + ' ' + quoted + (meaning ? ' — ' + meaning : '') + ' ' + keys + '.';
     }
     if (news.typed) waiting += ' ' + w.typed + ': ' + news.typed;
+  } else if (news.panel) {
+    // The options panel with its keys, and the colour stepped last by its name.
+    waiting = w.optionsOpen;
+    if (news.stepped) {
+      waiting += ' ' + (news.stepped.who === 'player' ? w.colourX : w.colourO) + ': ' +
+                 (w.colours[news.stepped.colour] || news.stepped.colour) + '.';
+    }
   }
   return [play, waiting, news.hint].filter((s) => s).join(' · ');
 }

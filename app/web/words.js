@@ -27,6 +27,10 @@ export const words = {
     emptyBoard: 'The board is empty.', around: 'Around', row: 'Row', columns: 'columns',
     noMouse: 'No mouse? Tab to “Play with the keyboard”.', typed: 'Typed', at: 'at',
     column: 'Column?', rowAsk: 'Row?',
+    optionsOpen: 'Options: h your name, c the computer\'s name, o colour of O, x colour of X, Enter OK.',
+    colourO: 'Colour of O', colourX: 'Colour of X',
+    colours: ['black', 'blue', 'green', 'cyan', 'red', 'magenta', 'brown', 'light grey', 'dark grey', 'light blue',
+              'light green', 'light cyan', 'light red', 'light magenta', 'yellow', 'white'],
     // The help's rows for a touch screen, after the glossary's controls.
     touchRows: [
       ['Tap a cell', 'Your X on that free cell. Everywhere else on the picture a tap works as a click.'],
@@ -59,6 +63,10 @@ export const words = {
     emptyBoard: 'Plocha je prázdna.', around: 'Okolie', row: 'Riadok', columns: 'stĺpce',
     noMouse: 'Bez myši? Tabulátorom na „Hrať klávesnicou“.', typed: 'Napísané', at: 'na',
     column: 'Stĺpec?', rowAsk: 'Riadok?',
+    optionsOpen: 'Nastavenia: h tvoje meno, c meno počítača, o farba O, x farba X, Enter OK.',
+    colourO: 'Farba O', colourX: 'Farba X',
+    colours: ['čierna', 'modrá', 'zelená', 'tyrkysová', 'červená', 'purpurová', 'hnedá', 'svetlosivá', 'tmavosivá',
+              'svetlomodrá', 'svetlozelená', 'svetlotyrkysová', 'svetločervená', 'svetlopurpurová', 'žltá', 'biela'],
     touchRows: [
       ['Ťuknutie na pole', 'Tvoje X na to voľné pole. Inde na obraze ťuknutie funguje ako kliknutie.'],
       ['Prst na obraze', 'Lupa nad prstom ukazuje zväčšené polia pod ním a orámuje pole, na ktoré zahráš, keď prst zdvihneš: posuň ho na iné pole a zdvihni, zahráš tam.'],
@@ -90,6 +98,10 @@ export const words = {
     emptyBoard: 'Plocha je prázdná.', around: 'Okolí', row: 'Řádek', columns: 'sloupce',
     noMouse: 'Bez myši? Tabulátorem na „Hrát klávesnicí“.', typed: 'Napsáno', at: 'na',
     column: 'Sloupec?', rowAsk: 'Řádek?',
+    optionsOpen: 'Nastavení: h tvoje jméno, c jméno počítače, o barva O, x barva X, Enter OK.',
+    colourO: 'Barva O', colourX: 'Barva X',
+    colours: ['černá', 'modrá', 'zelená', 'tyrkysová', 'červená', 'purpurová', 'hnědá', 'světle šedá', 'tmavě šedá',
+              'světle modrá', 'světle zelená', 'světle tyrkysová', 'světle červená', 'světle purpurová', 'žlutá', 'bílá'],
     touchRows: [
       ['Ťuknutí na pole', 'Tvoje X na to volné pole. Jinde na obraze funguje ťuknutí jako kliknutí.'],
       ['Prst na obraze', 'Lupa nad prstem ukazuje zvětšená pole pod ním a orámuje pole, na které zahraješ, když prst zvedneš: posuň ho na jiné pole a zvedni, zahraješ tam.'],

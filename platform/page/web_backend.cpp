@@ -183,8 +183,10 @@ class WebBackend final : public BackendCore {
   void Announce(const GameEvent& event) override {
     const std::string text(event.text);
     const std::string keys(event.keys);
-    JsAnnounce(static_cast<int>(event.kind), event.who == Who::kPlayer ? 0 : 1, event.column,
-               event.row, event.playerScore, event.computerScore, text.c_str(), keys.c_str());
+    // A stepped colour goes where a move's column goes (the page reads it as the colour).
+    const int column = event.kind == EventKind::kColour ? event.colour : event.column;
+    JsAnnounce(static_cast<int>(event.kind), event.who == Who::kPlayer ? 0 : 1, column, event.row,
+               event.playerScore, event.computerScore, text.c_str(), keys.c_str());
   }
 
   [[noreturn]] void End(int exitCode) override {

@@ -416,11 +416,13 @@ mergeInto(LibraryManager.library, {
   // Module.gomoku.awaitingText holds the entry's title (null otherwise).
   JsAnnounce: function (kind, who, column, row, playerScore, computerScore, text, keys) {
     const g = Module.gomoku;
-    const kinds = ['board', 'move', 'win', 'message', 'question', 'entry', 'answered'];
+    const kinds = ['board', 'move', 'win', 'message', 'question', 'entry', 'answered', 'panel',
+                   'colour'];
     const e = {
       kind: kinds[kind], who: who === 0 ? 'player' : 'computer', column: column, row: row,
       score: [playerScore, computerScore], text: UTF8ToString(text), keys: UTF8ToString(keys),
     };
+    if (e.kind === 'colour') e.colour = column;
     if (g) {
       if (e.kind === 'entry') g.awaitingText = e.text;
       else if (e.kind === 'answered') g.awaitingText = null;

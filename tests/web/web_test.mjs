@@ -674,6 +674,15 @@ async function accessGame(browser, origin) {
   await axeClean(page, 'with the quit question on the screen');
   await page.keyboard.press('n');
   await expectNews(page, 'the question answered', won);
+  // The options panel says its keys, and each colour stepped in it.
+  await click(page, 75, 116);  // OPTIONS
+  await pointAt(page, ...OFF_BOARD);
+  await expectNews(page, 'the options panel', `${won} · Options: h your name, c the computer's name, ` +
+                   'o colour of O, x colour of X, Enter OK.');
+  await page.keyboard.press('o');
+  await expectNews(page, 'a colour stepped', /Colour of O: light red\.$/);
+  await page.keyboard.press('Enter');
+  await expectNews(page, 'the panel closed', won);
 
   // The switch "Play with the keyboard" starts a game without the mouse, as ?nomouse does.
   await page.focus('#nomouse');
