@@ -1134,6 +1134,13 @@ async function offline(browser) {
     () => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0, { timeout: timeoutMs });
   await page.goto(`${origin}/`);
   await started();
+  // Without a touch screen the typing field is not there, nor in the accessibility tree.
+  const typing = await page.$eval('#typing', (t) => [t.hidden, getComputedStyle(t).display]);
+  const tree = JSON.stringify(await page.accessibility.snapshot());
+  if (!typing[0] || typing[1] !== 'none' || /"Typing"/.test(tree)) {
+    fail(`without touch the typing field is ${JSON.stringify(typing)}, in the tree: ${/"Typing"/.test(tree)}`);
+  }
+  pass('without a touch screen the typing field is out of the page and of the accessibility tree');
 
   const manifest = await page.evaluate(async () => (await fetch('manifest.json')).json());
   const sizes = manifest.icons.map((i) => i.sizes);
