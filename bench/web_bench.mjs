@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Figures of the web page in headless Chromium: the time from navigation to
-// the first picture on the canvas, the CPU the tab's renderer uses while the
+// the first picture on the canvas (each of the game's two builds, cold and warm, on loopback
+// and on a fast 3G profile), the CPU the tab's renderer uses while the
 // game waits (at the name prompt, then at the board), and the size of what is
 // downloaded. Two floor pages are measured in the same rounds: a bare page
 // that puts one 640 x 480 image on a canvas (the floor of a load), and one
@@ -47,19 +48,21 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // ---- Sizes -------------------------------------------------------------------------------
-let total = 0;
-let totalGz = 0;
-for (const name of ['gomoku20.wasm', 'gomoku20.js', 'index.html']) {
-  const data = fs.readFileSync(path.join(siteDir, name));
-  const gz = zlib.gzipSync(data, { level: 9 }).length;
-  if (name !== 'index.html') {
+for (const build of ['gomoku20-jspi', 'gomoku20']) {
+  let total = 0;
+  let totalGz = 0;
+  for (const name of [`${build}.wasm`, `${build}.js`]) {
+    const data = fs.readFileSync(path.join(siteDir, name));
+    const gz = zlib.gzipSync(data, { level: 9 }).length;
     total += data.length;
     totalGz += gz;
+    console.log(`size ${name}: ${data.length} bytes, ${gz} gzipped`);
   }
-  console.log(`size ${name}: ${data.length} bytes, ${gz} gzipped`);
+  console.log(`size ${build}.wasm + ${build}.js: ${total} bytes (${(total / 1024).toFixed(1)} KiB), ` +
+              `${totalGz} gzipped (${(totalGz / 1024).toFixed(1)} KiB)`);
 }
-console.log(`size gomoku20.wasm + gomoku20.js: ${total} bytes (${(total / 1024).toFixed(1)} KiB), ` +
-            `${totalGz} gzipped (${(totalGz / 1024).toFixed(1)} KiB)`);
+const index = fs.readFileSync(path.join(siteDir, 'index.html'));
+console.log(`size index.html: ${index.length} bytes, ${zlib.gzipSync(index, { level: 9 }).length} gzipped`);
 
 // ---- The page on loopback ------------------------------------------------------------------
 // The floor pages: the least a page does to show a picture on a canvas, and to blink a cursor.
@@ -143,47 +146,86 @@ async function open(context, watch = false, at = url) {
   return page;
 }
 
-// ---- Load to first frame (a fresh context each time: nothing cached) -------------------------
-// The game, the bare canvas page and (with --before) the earlier build, in interleaved rounds.
-const loads = { game: [], before: [], floor: [] };
-const prompts = [];
-for (let i = 0; i < rounds; ++i) {
-  let context = await freshContext();
-  const page = await open(context, true);
-  await page.waitForFunction(() => window.promptMs !== undefined);
-  loads.game.push(await page.evaluate(() => Module.gomoku.firstFrameMs));
-  prompts.push(await page.evaluate(() => window.promptMs));
-  await context.close();
-
-  if (beforeDir) {
-    context = await freshContext();
-    const old = await open(context, false, `${origin}/before/?mute`);
-    loads.before.push(await old.evaluate(() => Module.gomoku.firstFrameMs));
-    await context.close();
+// ---- Load to first frame ------------------------------------------------------------------------
+// Each of the game's two builds (the one the browser suspends, the one with Asyncify: ?asyncify),
+// the bare canvas page and (with --before) the earlier build, in interleaved rounds, on loopback
+// and on a fast 3G profile (CDP's network throttling), each cold (a fresh context: nothing
+// cached, no service worker) and warm (the next visit in the same context: the service worker
+// and the HTTP cache have the files).
+const profiles = {
+  loopback: null,
+  'fast 3G': { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+};
+const targets = {
+  jspi: `${origin}/?mute`,
+  asyncify: `${origin}/?mute&asyncify`,
+  ...(beforeDir ? { before: `${origin}/before/?mute` } : {}),
+  floor: `${origin}/floor.html`,
+};
+const loads = {};
+for (const profile of Object.keys(profiles)) {
+  for (const target of Object.keys(targets)) {
+    for (const state of ['cold', 'warm']) loads[`${target} ${state} ${profile}`] = [];
   }
-
-  context = await freshContext();
-  const floor = await context.newPage();
-  await floor.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-  await floor.goto(`${origin}/floor.html`);
-  await floor.waitForFunction(() => window.firstFrameMs >= 0);
-  loads.floor.push(await floor.evaluate(() => window.firstFrameMs));
-  await context.close();
+}
+const prompts = [];
+const firstFrame = (page) => page.evaluate(() => (window.Module && Module.gomoku
+  ? Module.gomoku.firstFrameMs : window.firstFrameMs));
+async function load(context, at, conditions, watch = false) {
+  const page = await context.newPage();
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  if (watch) await page.evaluateOnNewDocument(watchPrompt);
+  if (conditions) {
+    const session = await page.target().createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', conditions);
+  }
+  await page.goto(at);
+  await page.waitForFunction(() => (window.Module && Module.gomoku
+    ? Module.gomoku.firstFrameMs >= 0 : window.firstFrameMs >= 0), { timeout: 60000 });
+  return page;
+}
+for (let i = 0; i < rounds; ++i) {
+  for (const [profile, conditions] of Object.entries(profiles)) {
+    for (const [target, at] of Object.entries(targets)) {
+      const context = await freshContext();
+      const watch = target === 'jspi' && profile === 'loopback';
+      const page = await load(context, at, conditions, watch);
+      loads[`${target} cold ${profile}`].push(await firstFrame(page));
+      if (watch) {
+        await page.waitForFunction(() => window.promptMs !== undefined);
+        prompts.push(await page.evaluate(() => window.promptMs));
+      }
+      // The service worker has the files once it is active and has taken them in.
+      if (target !== 'floor') {
+        await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+        await sleep(300);
+      }
+      await page.close();
+      const again = await load(context, at, conditions);
+      loads[`${target} warm ${profile}`].push(await firstFrame(again));
+      await context.close();
+    }
+  }
 }
 const spread = (xs) => `median ${median(xs).toFixed(1)} ms, min ${Math.min(...xs).toFixed(1)}, ` +
-                       `max ${Math.max(...xs).toFixed(1)} (${xs.length} loads, nothing cached)`;
+                       `max ${Math.max(...xs).toFixed(1)} (${xs.length} loads)`;
 // The rounds' ratios a / b: their median and spread.
 const ratio = (a, b) => {
   const r = a.map((x, i) => x / b[i]);
   return `${median(r).toFixed(2)} (${Math.min(...r).toFixed(2)}-${Math.max(...r).toFixed(2)})`;
 };
-console.log(`navigation to the first frame on the canvas: ${spread(loads.game)}`);
-console.log(`navigation to the first frame with the name prompt: ${spread(prompts)}`);
-console.log(`navigation to the first frame of the bare canvas page: ${spread(loads.floor)}`);
-console.log(`first frame, game / bare canvas page: ${ratio(loads.game, loads.floor)}`);
-if (beforeDir) {
-  console.log(`navigation to the first frame, the earlier build: ${spread(loads.before)}`);
-  console.log(`first frame, earlier build / bare canvas page: ${ratio(loads.before, loads.floor)}`);
+for (const [what, xs] of Object.entries(loads)) {
+  console.log(`navigation to the first frame, ${what}: ${spread(xs)}`);
+}
+console.log(`navigation to the first frame with the name prompt, jspi cold loopback: ${spread(prompts)}`);
+for (const profile of Object.keys(profiles)) {
+  for (const state of ['cold', 'warm']) {
+    for (const target of Object.keys(targets).filter((t) => t !== 'floor')) {
+      console.log(`first frame, ${target} / bare canvas page, ${state} ${profile}: ` +
+                  `${ratio(loads[`${target} ${state} ${profile}`], loads[`floor ${state} ${profile}`])}`);
+    }
+  }
 }
 
 // ---- Idle CPU of the renderer -------------------------------------------------------------------

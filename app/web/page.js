@@ -9,6 +9,7 @@ import { createNews, newsText, takeAnnouncement, takeTyped } from './news.js';
 import { keepOffline } from './offline.js';
 import { boardAround, cellText, createRecord, moveRows, parseCell, recordText, takeForRecord } from './record.js';
 import { createSettings, gameArguments, searchOf } from './settings.js';
+import { startMain, suspendingImports } from './suspend.js';
 import { chooseLanguage, endedText, words } from './words.js';
 
 export function startPage(win) {
@@ -188,7 +189,12 @@ export function startPage(win) {
 
   // ---- The game ----
   const loupe = createLoupe(win, $('loupe'));
+  // The build the page's head chose and has been compiling (suspend.js): the one the browser
+  // suspends where it can, else the one with Asyncify.
+  const build = win.gomokuBuild || 'gomoku20';
+  const suspending = build === 'gomoku20-jspi';
   const gameCode = win.gomokuCode;
+  const failed = (e) => win.console.error('gomoku20: the game could not start:', e);
   win.Module = {
     arguments: args,
     canvas: $('screen'),
@@ -196,14 +202,18 @@ export function startPage(win) {
     // it as application/wasm makes the streaming compile fail, and it is compiled from its bytes.
     instantiateWasm: gameCode && ((imports, receive) => {
       gameCode
-        .catch(() => win.fetch('gomoku20.wasm', { credentials: 'same-origin' })
+        .catch(() => win.fetch(`${build}.wasm`, { credentials: 'same-origin' })
           .then((response) => response.arrayBuffer())
           .then((bytes) => WebAssembly.compile(bytes)))
-        .then((code) => WebAssembly.instantiate(code, imports)
+        .then((code) => WebAssembly.instantiate(code,
+          suspending ? suspendingImports(imports, WebAssembly) : imports)
           .then((instance) => receive(instance, code)))
-        .catch((e) => win.console.error('gomoku20: the game could not start:', e));
+        .catch(failed);
       return {};
     }),
+    onRuntimeInitialized: suspending
+      ? () => { startMain(win.Module, args, WebAssembly, failed); }
+      : undefined,
     gomokuPage: {
       // The picture has the keyboard from the start (a focus lays the page out, which the
       // game does here anyway to fit its picture).
@@ -248,4 +258,8 @@ export function startPage(win) {
       shown: keepOffline(win),
     },
   };
+  // The game's script, now that its Module is there (the head asked for it early).
+  const script = doc.createElement('script');
+  script.src = `${build}.js`;
+  doc.head.appendChild(script);
 }

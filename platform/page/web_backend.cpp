@@ -41,6 +41,8 @@ int JsFrameShown();
 void JsWaitForInput(double ms);
 void JsYield();
 void JsSleep(double ms);
+// Before the program's exit (see web_waits_asyncify.js and web_waits_jspi.js).
+void JsLeaveForExit();
 int JsAudioRate();
 void JsPlaySamples(const float* samples, int count, int rate);
 void JsQuietAudio();
@@ -192,9 +194,7 @@ class WebBackend final : public BackendCore {
   [[noreturn]] void End(int exitCode) override {
     if (open_) Present();
     JsEnded(exitCode);
-    // The exit unwinds through the runtime's own timer callback, which takes
-    // it as the end of the program rather than as an error of the page.
-    emscripten_sleep(0);
+    JsLeaveForExit();
     emscripten_force_exit(exitCode);
   }
 

@@ -340,42 +340,36 @@ mergeInto(LibraryManager.library, {
     return Module.gomoku.frameShown ? 1 : 0;
   },
 
-  // Waits until an event arrives or ms pass (ms < 0: until an event arrives, with no timer).
-  JsWaitForInput__deps: ['$Asyncify'],
-  JsWaitForInput: function (ms) {
-    return Asyncify.handleAsync(async () => {
-      const g = Module.gomoku;
-      if (g.events.length > 0) return;
-      await new Promise((resolve) => {
-        const timer = ms < 0 ? null : setTimeout(() => {
-          g.wake = null;
-          resolve();
-        }, ms);
-        g.wake = () => {
-          if (timer !== null) clearTimeout(timer);
-          resolve();
-        };
-      });
+  // The three waits as promises; web_waits_asyncify.js and web_waits_jspi.js make the
+  // functions the program calls from them, for the build with Asyncify and for the one the
+  // browser suspends itself (JavaScript Promise Integration).
+  // Settles when an event arrives or ms pass (ms < 0: when an event arrives, with no timer).
+  $untilInput: function (ms) {
+    const g = Module.gomoku;
+    if (g.events.length > 0) return Promise.resolve();
+    return new Promise((resolve) => {
+      const timer = ms < 0 ? null : setTimeout(() => {
+        g.wake = null;
+        resolve();
+      }, ms);
+      g.wake = () => {
+        if (timer !== null) clearTimeout(timer);
+        resolve();
+      };
     });
   },
 
-  // Lets the browser run its tasks (events, painting) and comes back at once.
-  JsYield__deps: ['$Asyncify'],
-  JsYield: function () {
-    return Asyncify.handleAsync(async () => {
-      const g = Module.gomoku;
-      await new Promise((resolve) => {
-        g.yielded = resolve;
-        g.channel.port2.postMessage(0);
-      });
+  // Settles once the browser has run its tasks (events, painting), at once after them.
+  $afterPageTasks: function () {
+    const g = Module.gomoku;
+    return new Promise((resolve) => {
+      g.yielded = resolve;
+      g.channel.port2.postMessage(0);
     });
   },
 
-  JsSleep__deps: ['$Asyncify'],
-  JsSleep: function (ms) {
-    return Asyncify.handleAsync(async () => {
-      await new Promise((resolve) => setTimeout(resolve, ms));
-    });
+  $afterMs: function (ms) {
+    return new Promise((resolve) => setTimeout(resolve, ms));
   },
 
   // The sample rate of the page's audio, 0 when it makes no sound (muted, or no gesture has

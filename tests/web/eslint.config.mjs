@@ -5,10 +5,11 @@
 import js from '@eslint/js';
 import globals from 'globals';
 
-// What the emscripten runtime gives a --js-library's functions.
+// What the emscripten runtime gives a --js-library's functions, and the library functions of
+// web_backend.js that the waits' libraries name in their __deps.
 const emscripten = Object.fromEntries([
   'mergeInto', 'LibraryManager', 'Module', 'Asyncify', 'HEAPF64', 'HEAPF32', 'HEAP32', 'HEAPU8',
-  'stringToUTF8', 'UTF8ToString',
+  'stringToUTF8', 'UTF8ToString', '_emscripten_sleep', 'untilInput', 'afterPageTasks', 'afterMs',
 ].map((name) => [name, 'readonly']));
 const browser = globals.browser;
 

@@ -15,7 +15,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
-import puppeteer from 'puppeteer-core';
+import puppeteer, { Page } from 'puppeteer-core';
 
 import { decodePng, readPng } from './pictures.mjs';
 
@@ -40,6 +40,20 @@ const fail = (what) => {
   throw new Failure(what);
 };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The page has two builds of the game, and picks the one the browser suspends
+// (gomoku20-jspi) where it can; WEB_PAGE_BUILD=asyncify runs every check on the other, as
+// every page is asked for with ?asyncify.
+const asyncify = process.env.WEB_PAGE_BUILD === 'asyncify';
+const expectedBuild = asyncify ? 'gomoku20' : 'gomoku20-jspi';
+if (asyncify) {
+  const goto = Page.prototype.goto;
+  Page.prototype.goto = function (url, options) {
+    const withSwitch = new URL(url);
+    withSwitch.searchParams.set('asyncify', '');
+    return goto.call(this, withSwitch.href.replace(/asyncify=(&|$)/, 'asyncify$1'), options);
+  };
+}
 
 // ---- The static host: the site folder on loopback ------------------------------------
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -196,6 +210,8 @@ async function openPage(browser, url, problems) {
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
                              { timeout: timeoutMs });
+  const build = await page.evaluate(() => window.gomokuBuild);
+  if (build !== expectedBuild) fail(`${url} runs ${build}, not ${expectedBuild}`);
   return page;
 }
 
