@@ -69,6 +69,7 @@ export function createHelp(doc, $, page) {
       if (!isOpen()) return;
       $('helpPanel').hidden = true;
       $('game').inert = false;
+      $('bar').inert = false;
       $('helpButton').setAttribute('aria-expanded', 'false');
       // The keyboard goes back to the game: to the picture, or to the typing field where that
       // had it (the virtual keyboard of a touch screen stays up).

@@ -15,9 +15,13 @@ export function helpBox(width, height, bar) {
   return { left: 0, top: 0, width, height };
 }
 
+// Places the help; where it covers the controls too, they are taken out of reach (inert) while
+// it is open, so that Tab stays in the help.
 export function placeHelp(win, panel, bar) {
-  const box = helpBox(win.innerWidth, win.innerHeight, bar.getBoundingClientRect());
+  const barBox = bar.getBoundingClientRect();
+  const box = helpBox(win.innerWidth, win.innerHeight, barBox);
   for (const side of ['left', 'top', 'width', 'height']) panel.style[side] = box[side] + 'px';
+  bar.inert = box.top + box.height > barBox.top && box.left + box.width > barBox.left;
 }
 
 export const LOUPE_CSS = 150;  // the loupe's size on the page, in CSS pixels

@@ -114,6 +114,17 @@ test('closing the help gives the keyboard to the picture', () => {
   help.open();
   help.close();
   assert.equal(doc.activeElement.id, 'screen');
+  // Above the controls the help leaves them in reach; over them (a phone upright, the controls
+  // right under the picture) it takes them out of reach while it is open.
+  help.open();
+  assert.equal($('bar').inert, false);
+  help.close();
+  doc.defaultView = { innerWidth: 390, innerHeight: 844 };
+  $('bar').rect = { left: 0, top: 293, width: 390, height: 247 };
+  help.open();
+  assert.equal($('bar').inert, true);
+  help.close();
+  assert.equal($('bar').inert, false);
   // Where the typing field had the keys (a touch screen's keyboard), they go back there.
   $('typing').focus();
   help.open();
