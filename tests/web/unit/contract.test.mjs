@@ -64,3 +64,9 @@ test('the page preloads every module it loads, and no other', () => {
   assert.deepEqual(sorted(preloaded), sorted(imported));
   assert.deepEqual(sorted(imported), sorted(modules));
 });
+
+test('docs/web.md names the job of every module, and of no other', () => {
+  const table = docs.slice(docs.indexOf('| Module | Its job |'));
+  const listed = names(table.slice(0, table.indexOf('\n\n')), /^\| `([\w-]+\.js)` \|/gm);
+  assert.deepEqual(sorted(listed), sorted(modules));
+});
