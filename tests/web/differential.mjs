@@ -10,8 +10,9 @@
 //
 // --seeds runs seeds FIRST .. FIRST+COUNT-1 (default 1:8), --jobs pages at once (default 4,
 // each in a browser of its own), --commands commands per script (default 40), --max-wait the
-// longest wait a script holds (default 3000). --script FILE plays that script instead (its
-// `shot` lines are the checkpoints, their file names not used). --keep DIR keeps the script and both pictures of
+// longest wait a script holds (default 3000). --script FILE (more than once for more) plays
+// that script as well, or instead when no --seeds is given (its `shot` lines are the
+// checkpoints, their file names not used). --keep DIR keeps the script and both pictures of
 // every seed that differs (default: a temporary folder, named in the report). --print SEED
 // prints that seed's script and exits. Exit 0 when every checkpoint of every seed is equal,
 // 1 when one differs.
@@ -41,7 +42,7 @@ const usage = 'usage: node differential.mjs SITE_DIR GAME [--seeds FIRST:COUNT] 
               '[--commands N] [--max-wait MS] [--keep DIR] [--script FILE] [--print SEED]';
 const positional = [];
 const options = { first: 1, count: 8, jobs: 4, commands: 40, maxWait: 3000, keep: null,
-                  print: null, script: null };
+                  print: null, scripts: [], seedsGiven: false };
 {
   const args = process.argv.slice(2);
   const number = (name, value, min) => {
@@ -61,6 +62,7 @@ const options = { first: 1, count: 8, jobs: 4, commands: 40, maxWait: 3000, keep
       }
       options.first = Number(m[1]);
       options.count = Number(m[2]);
+      options.seedsGiven = true;
     } else if (a === '--jobs') {
       options.jobs = number(a, args[++i], 1);
     } else if (a === '--commands') {
@@ -74,8 +76,8 @@ const options = { first: 1, count: 8, jobs: 4, commands: 40, maxWait: 3000, keep
         process.exit(2);
       }
     } else if (a === '--script') {
-      options.script = args[++i];
-      if (!options.script) {
+      options.scripts.push(args[++i]);
+      if (!options.scripts.at(-1)) {
         console.error(usage);
         process.exit(2);
       }
@@ -473,8 +475,12 @@ async function playPage(browser, origin, lines, twin, dir) {
 // ---- The run ----------------------------------------------------------------------------------
 const server = await serve(siteDir);
 const origin = `http://127.0.0.1:${server.address().port}`;
-const seeds = options.script ? [options.script]
-                             : Array.from({ length: options.count }, (_, i) => options.first + i);
+// The seeds, unless only scripts were given, and the scripts.
+const seeds = [
+  ...(options.scripts.length > 0 && !options.seedsGiven ? []
+    : Array.from({ length: options.count }, (_, i) => options.first + i)),
+  ...options.scripts,
+];
 // A given script's lines as the generator makes them: `shot` alone, no blank line.
 const scriptOf = (seed) => {
   if (typeof seed === 'number') return makeScript(seed, options.commands, options.maxWait);
@@ -527,13 +533,17 @@ try {
   server.close();
 }
 const seconds = ((Date.now() - started) / 1000).toFixed(0);
-const range = options.script || `${options.first}..${options.first + options.count - 1}`;
+const range = [
+  ...(options.scripts.length > 0 && !options.seedsGiven ? []
+    : [`${options.first}..${options.first + options.count - 1}`]),
+  ...options.scripts.map((f) => path.basename(f)),
+].join(', ');
 // The work folder goes unless it holds the differing seeds (no --keep was given).
 if (options.keep || differing.length === 0) fs.rmSync(work, { recursive: true, force: true });
 if (differing.length > 0) {
-  console.log(`FAIL: ${differing.length} of ${played} seeds (${range}) differ: ` +
+  console.log(`FAIL: ${differing.length} of ${played} runs (${range}) differ: ` +
               `${differing.map((d) => d.seed).join(' ')} (${seconds} s)`);
   process.exit(1);
 }
-console.log(`ok: ${played} seeds (${range}), every checkpoint of the page equals the twin's ` +
+console.log(`ok: ${played} runs (${range}), every checkpoint of the page equals the twin's ` +
             `(${blinked} but for the cursor's blink; ${seconds} s)`);
