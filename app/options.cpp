@@ -126,6 +126,16 @@ void AppendPairs(std::string& text, std::span<const GlossaryPair> pairs) {
   }
 }
 
+// The heading "how to play" and the rules under it, each indented by two columns.
+void AppendRules(std::string& text, const Glossary& g) {
+  text += g.Word("how to play");
+  text += ":\n";
+  for (const std::string_view rule : g.rules) {
+    text += "  ";
+    AppendWrapped(text, rule, 2, 2);
+  }
+}
+
 }  // namespace
 
 std::string HelpPart(const Glossary& g, HelpPartKind part) {
@@ -134,12 +144,7 @@ std::string HelpPart(const Glossary& g, HelpPartKind part) {
     case HelpPartKind::kRules:
       for (const std::string_view line : g.about) AppendWrapped(text, line, 0, 0);
       text += "\n";
-      text += g.Word("how to play");
-      text += ":\n";
-      for (const std::string_view rule : g.rules) {
-        text += "  ";
-        AppendWrapped(text, rule, 2, 2);
-      }
+      AppendRules(text, g);
       break;
     case HelpPartKind::kControls:
       text += g.Word("controls");
@@ -157,12 +162,7 @@ std::string HelpPart(const Glossary& g, HelpPartKind part) {
 
 void AppendGlossary(std::string& text, const Glossary& g) {
   text += "\n";
-  text += g.Word("how to play");
-  text += ":\n";
-  for (const std::string_view rule : g.rules) {
-    text += "  ";
-    AppendWrapped(text, rule, 2, 2);
-  }
+  AppendRules(text, g);
   text += "\n";
   text += HelpPart(g, HelpPartKind::kControls);
   text += "\n";

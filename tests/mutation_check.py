@@ -15,14 +15,14 @@ builds only the file it changes. Mutants run in parallel (--jobs, default 6).
 Changes that cannot alter any move or any table are not in the table; they are listed at
 its end with the reason why.
 """
-import argparse
 import concurrent.futures
 import os
 import re
 import shutil
 import subprocess
 import sys
-import tempfile
+
+from mutation_support import TREE, exit_code, in_work_dir, parser, sh
 
 # The tests of the choice between the player's best "longer" and the open-two test.
 CHOICE_MIDDLE = ("  if (pb.length == cb.length) {\n"
@@ -270,24 +270,10 @@ MUTANTS = [
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--jobs", type=int, default=6)
-    parser.add_argument("--keep-going", action="store_true",
-                        help="list the survivors but exit 0")
-    args = parser.parse_args()
-
-    tree = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    args = parser(__doc__).parse_args()
     cxx = os.environ.get("CXX", "c++")
     flags = ["-std=c++20", "-O2", "-Wall", "-Wextra"]
-    work = tempfile.mkdtemp(prefix="gomoku20-mutants-")
-    try:
-        return run(tree, cxx, flags, work, args)
-    finally:
-        shutil.rmtree(work)
-
-
-def sh(cmd, **kw):
-    return subprocess.run(cmd, capture_output=True, text=True, **kw)
+    return in_work_dir("gomoku20-mutants-", lambda work: run(TREE, cxx, flags, work, args))
 
 
 def build_error(what, run):
@@ -375,13 +361,8 @@ def run(tree, cxx, flags, work, args):
                                     ", ".join(failed) if failed else "**survived**"))
     print("\n%d mutants, %d killed, %d survived" % (
         len(results), len(results) - len(survivors) - len(broken), len(survivors)))
-    for name, e in broken:
-        sys.stderr.write("mutation_check: %s: %s\n" % (name, e))
-    if broken:
-        return 2
-    if survivors and not args.keep_going:
-        return 1
-    return 0
+    return exit_code("mutation_check", ["%s: %s" % (name, e) for name, e in broken], survivors,
+                     args.keep_going)
 
 
 if __name__ == "__main__":

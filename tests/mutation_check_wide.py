@@ -25,7 +25,6 @@ does not build, or an unchanged test that fails, also exits 2.
 
 Mutants run in parallel (--jobs, default 6). The opponent's own check is tests/mutation_check.py.
 """
-import argparse
 import concurrent.futures
 import json
 import os
@@ -34,8 +33,9 @@ import shlex
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
+
+from mutation_support import TREE, exit_code, in_work_dir, parser, sh
 
 # (name, file, text as it stands, text of the mutant, test program, gtest filter)
 MUTANTS = [
@@ -292,28 +292,16 @@ LEFT_OUT = [
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--build", default=None, help="the build tree (default build/release)")
-    parser.add_argument("--jobs", type=int, default=6)
-    parser.add_argument("--keep-going", action="store_true",
-                        help="list the survivors but exit 0")
-    parser.add_argument("--built", action="store_true",
+    options = parser(__doc__)
+    options.add_argument("--build", default=None, help="the build tree (default build/release)")
+    options.add_argument("--built", action="store_true",
                         help="the build tree is built already: do not run the build")
-    parser.add_argument("--why", action="store_true",
+    options.add_argument("--why", action="store_true",
                         help="after the table, the first failure's message of each mutant")
-    parser.add_argument("--only", default="", help="only the mutants whose name has this text")
-    args = parser.parse_args()
-    tree = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    build = os.path.abspath(args.build or os.path.join(tree, "build", "release"))
-    work = tempfile.mkdtemp(prefix="gomoku20-mutants-wide-")
-    try:
-        return run(tree, build, work, args)
-    finally:
-        shutil.rmtree(work)
-
-
-def sh(cmd, **kw):
-    return subprocess.run(cmd, capture_output=True, text=True, **kw)
+    options.add_argument("--only", default="", help="only the mutants whose name has this text")
+    args = options.parse_args()
+    build = os.path.abspath(args.build or os.path.join(TREE, "build", "release"))
+    return in_work_dir("gomoku20-mutants-wide-", lambda work: run(TREE, build, work, args))
 
 
 class Build:
@@ -516,13 +504,8 @@ def run(tree, build_dir, work, args):
         print("\nLeft out (no player can tell them from the code as it stands):")
         for file, change, reason in LEFT_OUT:
             print("- %s: %s: %s" % (file, change, reason))
-    for kind, what in problems:
-        sys.stderr.write("mutation_check_wide: %s\n" % what)
-    if problems:
-        return 2
-    if survivors and not args.keep_going:
-        return 1
-    return 0
+    return exit_code("mutation_check_wide", [what for _, what in problems], survivors,
+                     args.keep_going)
 
 
 if __name__ == "__main__":

@@ -25,13 +25,15 @@ TIMEOUT_S=${E2E_TIMEOUT:-15}
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/missing.sh
 source "$HERE/../support/missing.sh"
+# shellcheck source=../support/xvfb.sh
+source "$HERE/../support/xvfb.sh"
+# The titles and messages checked are the English ones, whatever the desktop's language.
+export LC_ALL=C.UTF-8
 
 for tool in Xvfb xdotool twm; do
   command -v "$tool" >/dev/null || missing_dependency "$tool is not installed"
 done
-for tool in import convert compare; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool (imagemagick) is not installed"; exit 1; }
-done
+need_imagemagick
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-e2e.XXXXXX")
 XVFB_PID=
@@ -48,36 +50,6 @@ cleanup() {
   if [[ $PASSED == 1 ]]; then rm -rf "$WORK"; else echo "screenshots kept in $WORK"; fi
 }
 trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-pass() { echo "ok: $*"; }
-
-# --- The X server ----------------------------------------------------------
-
-# Xvfb picks a free display itself and writes its number to the descriptor.
-#   start_xvfb [WIDTHxHEIGHTxDEPTH]      (default 1600x1200x24)
-start_xvfb() {
-  exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${1:-1600x1200x24}" -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  exec 3>&-
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [[ -s $WORK/display ]] && break
-    sleep 0.05
-  done
-  [[ -s $WORK/display ]] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  DISPLAY=":$(head -n1 "$WORK/display")"
-  export DISPLAY
-  for ((i = 0; i < 100; i++)); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  fail "display $DISPLAY does not answer"
-}
 
 # --- The window and its picture ------------------------------------------------
 
@@ -438,6 +410,16 @@ compare_sizes() {
   expect_scaled "$1: at 1000x700 a click on border cell 1,7 places the X, the O at $TC,$TR"
 }
 
+# In the subshell of a run beside the main one: its own state, its work directory WORK/NAME
+# with its own cleanup, and a server of its own.
+#   own_server NAME SCREEN
+own_server() {
+  WORK=$WORK/$1 XVFB_PID='' GAME_PID='' WM_PID='' PASSED=0 VARIANTS=()
+  mkdir -p "$WORK"
+  trap cleanup EXIT
+  start_xvfb "$2"
+}
+
 # variant NAME SCREEN TOLERANCE FIRST_SIZE [NAME=VALUE...]: compare_sizes on a server of its
 # own, side by side with the rest, in WORK/NAME (its output in WORK/NAME.log); the game
 # starts at --scale 1 when FIRST_SIZE is -, else at the size it chooses, which must be that.
@@ -446,12 +428,9 @@ variant() {
   [[ $first != - ]] || first=
   shift 4
   (
-    WORK=$WORK/$name XVFB_PID='' GAME_PID='' WM_PID='' PASSED=0 VARIANTS=()
-    mkdir -p "$WORK"
-    trap cleanup EXIT
+    own_server "$name" "$screen"
     export BLOCKS_TOLERANCE=$tolerance
     GAME_ENV=("$@")
-    start_xvfb "$screen"
     start_game "$first"
     take_name
     compare_sizes "$name"
@@ -470,10 +449,7 @@ variant() {
 # frame's window goes with it, and the game plays on.
 window_manager_exits() {
   (
-    WORK=$WORK/wm XVFB_PID='' GAME_PID='' WM_PID='' PASSED=0 VARIANTS=()
-    mkdir -p "$WORK"
-    trap cleanup EXIT
-    start_xvfb 1280x1024x24
+    own_server wm 1280x1024x24
     # The fonts are the server's own (Xvfb has no others here).
     printf '%s\n' RandomPlacement NoGrabServer 'TitleFont "fixed"' 'ResizeFont "fixed"' \
       'MenuFont "fixed"' 'IconFont "fixed"' 'IconManagerFont "fixed"' >"$WORK/twmrc"
@@ -509,10 +485,7 @@ window_manager_exits() {
 # line that names the display.
 refused_screen() {
   (
-    WORK=$WORK/depth8 XVFB_PID='' GAME_PID='' WM_PID='' PASSED=0 VARIANTS=()
-    mkdir -p "$WORK"
-    trap cleanup EXIT
-    start_xvfb 1024x768x8
+    own_server depth8 1024x768x8
     local code=0
     timeout "$TIMEOUT_S" "$GAME" --mute >"$WORK/game.out" 2>&1 || code=$?
     [[ $code == 1 ]] || fail "depth 8: exit code $code, not 1: $(cat "$WORK/game.out")"

@@ -17,13 +17,15 @@ TIMEOUT_S=${E2E_TIMEOUT:-15}
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/missing.sh
 source "$HERE/../support/missing.sh"
+# shellcheck source=../support/xvfb.sh
+source "$HERE/../support/xvfb.sh"
+# The test's own tools in a locale of their own; each run of the game sets its language itself.
+export LC_ALL=C.UTF-8
 
 for tool in Xvfb xdotool xwininfo xprop tesseract localedef; do
   command -v "$tool" >/dev/null || missing_dependency "$tool is not installed"
 done
-for tool in import convert compare; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool (imagemagick) is not installed"; exit 1; }
-done
+need_imagemagick
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-help.XXXXXX")
 XVFB_PID=
@@ -36,23 +38,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-pass() { echo "ok: $*"; }
-
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for ((i = 0; i < 100; i++)); do
-  [[ -s $WORK/display ]] && break
-  sleep 0.05
-done
-[[ -s $WORK/display ]] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-DISPLAY=":$(head -n1 "$WORK/display")"
-export DISPLAY
+start_xvfb 1280x1024x24
 
 # A Slovak UTF-8 locale of the test's own, as a Slovak desktop has one.
 mkdir -p "$WORK/locales"

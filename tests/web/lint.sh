@@ -14,17 +14,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 # shellcheck source=../support/missing.sh
 source "$here/../support/missing.sh"
+# shellcheck source=install_tools.sh
+source "$here/install_tools.sh"
 command -v node >/dev/null || missing_dependency "node is not installed"
-# Installs from the lock file as the browser test does, under the same lock.
-exec 9<"$here/package-lock.json"
-flock 9
-if [[ ! -f $here/node_modules/.package-lock.json ||
-      $here/package-lock.json -nt $here/node_modules/.package-lock.json ]]; then
-  command -v npm >/dev/null || missing_dependency "npm is not installed"
-  (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-fi
-flock -u 9
-exec 9<&-
+install_web_tools "$here"
 eslint=("$here/node_modules/.bin/eslint" --config "$here/eslint.config.mjs" --max-warnings 0)
 cd "$root"
 mapfile -t files < <(git ls-files -- '*.js' '*.mjs')

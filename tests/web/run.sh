@@ -14,21 +14,13 @@ SITE=${1:?usage: run.sh SITE_DIR GAME PROBE [SCREENSHOT.png]}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../support/missing.sh
 source "$here/../support/missing.sh"
+# shellcheck source=install_tools.sh
+source "$here/install_tools.sh"
 export CHROMIUM=${CHROMIUM:-/usr/bin/chromium}
 [[ -x $CHROMIUM ]] || missing_dependency "$CHROMIUM is not installed"
 command -v node >/dev/null || missing_dependency "node is not installed"
 [[ -f $SITE/index.html && -f $SITE/gomoku20.wasm ]] ||
   missing_dependency "no page in $SITE (build it: scripts/web.sh --build-only)"
-# Two runs at once (the release and the sanitizer suites side by side) install one after the
-# other: the lock is taken on the lock file itself, so nothing new is written for it.
-exec 9<"$here/package-lock.json"
-flock 9
-if [[ ! -f $here/node_modules/.package-lock.json ||
-      $here/package-lock.json -nt $here/node_modules/.package-lock.json ]]; then
-  command -v npm >/dev/null || missing_dependency "npm is not installed"
-  (cd "$here" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-fi
-flock -u 9
-exec 9<&-
+install_web_tools "$here"
 # WEB_TEST names another test of the page beside web_test.mjs, run the same way.
 exec node "$here/${WEB_TEST:-web_test.mjs}" "$@"
