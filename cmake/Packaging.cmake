@@ -26,5 +26,8 @@ reasoning for one move as JSON, and pbrain-gomoku20, the opponent as an
 engine for gomoku tournament managers.")
 # Depends: all from the shared libraries the executables link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's help box is drawn by the video library in the X server's core fonts; without
+# them the game plays on and points to --help instead.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
 
 include(CPack)

@@ -96,6 +96,8 @@ for library in libstdc++.so.6 libpng16.so.16 libX11.so.6; do
 done
 dpkg-query -W -f='${Depends}\n' gomoku20 | grep -q libstdc++6 || fail "the package does not depend on libstdc++6"
 dpkg-query -W -f='${Depends}\n' gomoku20 | grep -q libx11-6 || fail "the package does not depend on libx11-6"
+dpkg-query -W -f='${Recommends}\n' gomoku20 | grep -q xfonts-base ||
+  fail "the package does not recommend xfonts-base (the help box's fonts)"
 [[ $(printf 'START 20\nBEGIN\nEND\n' | /usr/games/pbrain-gomoku20) == $'OK\n9,9' ]] ||
   fail "the installed engine does not open at 9,9"
 
