@@ -234,6 +234,9 @@ if (!siteDir || !game || positional.length > 2) {
   process.exit(2);
 }
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+// The page runs the build the browser can suspend where it can; WEB_PAGE_BUILD=asyncify asks
+// for the other (?asyncify), as the browser test does.
+const asyncify = process.env.WEB_PAGE_BUILD === 'asyncify';
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'gomoku20-differential-'));
 const keep = options.keep ? path.resolve(options.keep) : work;
 fs.mkdirSync(keep, { recursive: true });
@@ -372,9 +375,12 @@ async function playPage(browser, origin, lines, twin, dir) {
   page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
   try {
     await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 1 });
-    await page.goto(`${origin}/?mute`);
+    await page.goto(`${origin}/?mute${asyncify ? '&asyncify' : ''}`);
     await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
                                { timeout: 15000 });
+    const build = await page.evaluate(() => window.gomokuBuild);
+    const expected = asyncify ? 'gomoku20' : 'gomoku20-jspi';
+    if (build !== expected) throw new Error(`the page runs ${build}, not ${expected}`);
     const rect = await page.evaluate(() => {
       const b = document.getElementById('screen').getBoundingClientRect();
       return [b.left, b.top, b.width, b.height];
