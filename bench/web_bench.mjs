@@ -100,7 +100,13 @@ const server = http.createServer((req, res) => {
   const rest = name.startsWith('/before/') ? name.slice('/before'.length) : name;
   const file = path.join(root, rest === '/' ? 'index.html' : rest);
   if (!fs.existsSync(file)) return res.writeHead(404).end();
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  const type = types[path.extname(file)] || 'application/octet-stream';
+  // As a static host: a file's gzipped copy from the build in its place, to a browser that takes it.
+  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(`${file}.gz`)) {
+    res.writeHead(200, { 'Content-Type': type, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
+    return fs.createReadStream(`${file}.gz`).pipe(res);
+  }
+  res.writeHead(200, { 'Content-Type': type });
   fs.createReadStream(file).pipe(res);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing, builds the web page and serves it on
-# http://127.0.0.1:8000/ (loopback only). With --build-only it stops after the
+# http://127.0.0.1:8000/ (loopback only; each file's gzipped copy sent in its place to a browser
+# that takes gzip, as a static host does). With --build-only it stops after the
 # build; the page is then in build/web/site/, ready for any static host.
 #   scripts/web.sh [--build-only] [--port N]
 set -euo pipefail
@@ -24,4 +25,5 @@ cmake --build --preset web
 site=build/web/site
 ((serve)) || { echo "The page is in $site/"; exit 0; }
 echo "Serving $site/ on http://127.0.0.1:$port/ (Ctrl+C stops)"
-exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+# As a static host: the gzipped copy of a file in its place where the build wrote one.
+exec python3 scripts/serve_site.py "$site" "$port"

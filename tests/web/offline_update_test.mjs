@@ -41,10 +41,12 @@ const fail = (what) => {
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 
 // ---- The two builds -------------------------------------------------------------------------
-// The site's files, by name relative to the site, but the service worker.
+// The site's files, by name relative to the site, but the service worker and the gzipped
+// copies a host sends in their files' place.
 function siteFiles(dir) {
   return fs.readdirSync(dir, { recursive: true })
-    .filter((f) => f !== 'sw.js' && fs.statSync(path.join(dir, f)).isFile()).sort();
+    .filter((f) => f !== 'sw.js' && !f.endsWith('.gz') && fs.statSync(path.join(dir, f)).isFile())
+    .sort();
 }
 
 // Each file's SHA-256, by the path under which the page asks for it ('' for its folder).
