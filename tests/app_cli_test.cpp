@@ -35,7 +35,9 @@ struct ExeRun {
 // then standard error alone.
 ExeRun RunGame(const std::string& args, const std::string& env = "",
                const std::string& outputTo = "") {
-  const std::string cmd = env + " " + kGame + " " + args + " 2>&1 " + outputTo;
+  // The game's English texts whatever the desktop's locale, unless ENV sets a language itself
+  // (env -u LC_ALL ..., env LC_ALL=..., env -i ...).
+  const std::string cmd = "LC_ALL=C.UTF-8 " + env + " " + kGame + " " + args + " 2>&1 " + outputTo;
   ExeRun r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (p == nullptr) return r;

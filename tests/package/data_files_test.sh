@@ -9,6 +9,9 @@
 # is missing is left out; with none of the tools the test is skipped (exit 77). With CI set, a
 # missing tool fails the test.
 set -uo pipefail
+# The validators in a locale of their own, whatever the desktop's: their output is read as the
+# English, ASCII one.
+export LC_ALL=C.UTF-8
 build=$1
 src=$2
 version=$3
