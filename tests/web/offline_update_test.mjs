@@ -21,6 +21,8 @@ import { fileURLToPath } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
+import { contentType } from './static_host.mjs';
+
 const [siteDir] = process.argv.slice(2);
 if (!siteDir) {
   console.error('usage: node offline_update_test.mjs SITE_DIR');
@@ -99,8 +101,6 @@ function makeBuilds() {
 }
 
 // ---- The static host ------------------------------------------------------------------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.png': 'image/png', '.json': 'application/manifest+json' };
 // Serves folders[prefix] under each URL prefix ('/' or '/a/'); folders may be changed while it
 // runs. Every request is logged as "METHOD path status".
 function serve(folders) {
@@ -124,7 +124,7 @@ function serve(folders) {
       return;
     }
     log.push(`${req.method} ${url} 200`);
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+    res.writeHead(200, { 'Content-Type': contentType(file),
                          'Last-Modified': modified.toUTCString() });
     fs.createReadStream(file).pipe(res);
   });
