@@ -10,10 +10,11 @@ export function isControl(target) {
          target.matches(CONTROLS);
 }
 
-// Where a key goes: 'openHelp' or 'closeHelp', 'readBoard' (F2: the board around the last move
-// in words) or 'askCell' (F3: what stands on a typed cell), all the page's and kept from the
-// game; 'page' (kept from the game, its default left to the browser) or 'game'. While the game
-// waits for typed text, ? is a character of that text, and only F1 opens the help.
+// Where a key goes: 'openHelp' or 'closeHelp', the page's and kept from the game; 'readBoard'
+// (F2: the board around the last move in words) or 'askCell' (F3: what stands on a typed cell),
+// which the page answers and the game still gets, as it gets every extended key; 'page' (kept
+// from the game, its default left to the browser) or 'game'. While the game waits for typed
+// text, ? is a character of that text, and only F1 opens the help.
 export function keyRoute({ key, altKey, onControl, helpOpen, typing }) {
   const fullscreen = key === 'F11' || (key === 'Enter' && altKey);
   if (key === 'F1') return helpOpen ? 'closeHelp' : 'openHelp';
@@ -41,13 +42,19 @@ export function installKeys(win, page) {
       if (page.gameKey) page.gameKey(e.key);
       return;
     }
+    // The board read out and the cell asked about change nothing in the game: the key goes on
+    // to it, so that the picture answers F2 and F3 exactly as the window's does.
+    if (route === 'readBoard' || route === 'askCell') {
+      if (page.gameKey) page.gameKey(e.key);
+      if (route === 'readBoard') page.readBoard();
+      else page.askCell();
+      return;
+    }
     e.stopImmediatePropagation();
     if (route === 'page') return;
     e.preventDefault();
     if (route === 'openHelp') page.help.open();
-    else if (route === 'closeHelp') page.help.close();
-    else if (route === 'readBoard') page.readBoard();
-    else page.askCell();
+    else page.help.close();
   }, true);
 }
 

@@ -110,10 +110,11 @@ const ANSWERS = { ano: [290, 240], nie: [335, 240], ok: [305, 56] };
 const OPTIONS_PANEL = [[244, 88], [244, 117], [356, 88], [356, 117], [382, 153], [382, 184],
                        [302, 247], [200, 70], [415, 260]];
 const OPTIONS_AREA = [181, 64, 421, 266];  // a button held there animates on every pass
-// Keys the game and the page share. Tab, F1, F2, F3, F11 and ? are the page's own (focus,
-// help, reading the board, fullscreen), so a script never holds them.
+// Keys the game and the page share. Tab, F1, F3, F11 and ? are the page's own (focus, help,
+// the field that asks about a cell, fullscreen), so a script never holds them; F2 reads the
+// board out and reaches the game too.
 const KEYS = ['Enter', 'Esc', 'a', 'n', 'h', 'c', 'o', 'x', 'Backspace', 'Left', 'Right',
-              'Delete', 'Home', 'End', 'Up', 'Down', 'Space', 'PgUp', 'PgDn', 'Insert', 'F4',
+              'Delete', 'Home', 'End', 'Up', 'Down', 'Space', 'PgUp', 'PgDn', 'Insert', 'F2', 'F4',
               'F5', 'F10', 'F12', '1', '7', 'Z', 'q'];
 const TEXT = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .-';
 // Before a command, tells the page's player not to wait for the game's reaction to it.
