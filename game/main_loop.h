@@ -2,6 +2,8 @@
 // Start-up and the main loop.
 #pragma once
 
+#include "platform/platform.h"
+
 // Runs the game from start-up until the player quits; ends the program with 0.
 [[noreturn]] void RunGame();
 // The start-up: panels defined, the board screen, the name prompt, the score line.
@@ -16,14 +18,5 @@ void LeftClick();
 // The board part of a click: true when the click should end the handler at once.
 bool BoardClick();
 
-// A cell of the board a click plays: 0-based, with its square on the screen (its top-left
-// pixel and its side).
-struct BoardCell {
-  int column = 0;
-  int row = 0;
-  int x = 0;
-  int y = 0;
-  int size = 0;
-};
 // The cell a click at screen pixel (x, y) plays, as BoardClick takes it; false off the board.
 bool BoardCellAt(int x, int y, BoardCell& cell);

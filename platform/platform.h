@@ -135,6 +135,16 @@ struct GameEvent {
 
 void Announce(const GameEvent& event);
 
+// A cell of the board a click plays (the game's own hit test, BoardCellAt): 0-based, with its
+// square on the screen (its top-left pixel and its side). The page's loupe outlines it.
+struct BoardCell {
+  int column = 0;
+  int row = 0;
+  int x = 0;
+  int y = 0;
+  int size = 0;
+};
+
 // ---- Mouse hardware (used only by the mouse services) -------------------------
 // Whether a pointing device is there at all (false with --no-mouse).
 bool PointerDevicePresent();
