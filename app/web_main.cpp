@@ -7,18 +7,6 @@
 #include "game/main_loop.h"
 #include "platform/page/web_backend.h"
 
-namespace {
-
-// The page's loupe outlines the cell the game's own hit test gives.
-bool CellAt(int x, int y, PageCell& cell) {
-  BoardCell board;
-  if (!BoardCellAt(x, y, board)) return false;
-  cell = {board.column, board.row, board.x, board.y, board.size};
-  return true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   AppOptions options;
   if (const auto exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
@@ -29,6 +17,7 @@ int main(int argc, char** argv) {
   WebOptions web;
   web.mute = options.mute;
   web.noMouse = options.noMouse;
-  web.cellAt = CellAt;
+  // The page's loupe outlines the cell the game's own hit test gives.
+  web.cellAt = BoardCellAt;
   RunOn(MakeWebBackend(web));
 }

@@ -160,7 +160,7 @@ class WebBackend final : public BackendCore {
     int screenX = 0;
     int screenY = 0;
     PixelUnder(x, y, w, h, screenX, screenY);
-    PageCell cell;
+    BoardCell cell;
     const bool found = options_.cellAt != nullptr && options_.cellAt(screenX, screenY, cell);
     cellAnswer_ = {found ? 1 : 0, screenX, screenY, cell.column,
                    cell.row,      cell.x,  cell.y,  cell.size};

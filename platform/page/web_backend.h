@@ -6,17 +6,8 @@
 
 #include "platform/backend.h"
 
-// A cell of the game's board under a pixel of the screen: 0-based, with its square on the
-// screen (its top-left pixel and its side).
-struct PageCell {
-  int column = 0;
-  int row = 0;
-  int x = 0;
-  int y = 0;
-  int size = 0;
-};
 // The game's own hit test: the cell a click at screen pixel (x, y) plays, false for none.
-using PageCellAt = bool (*)(int x, int y, PageCell& cell);
+using PageCellAt = bool (*)(int x, int y, BoardCell& cell);
 
 struct WebOptions {
   bool mute = false;     // the page starts with its sound switch off

@@ -25,7 +25,6 @@
 // is not counted as a difference.
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
@@ -33,6 +32,7 @@ import { promisify } from 'node:util';
 import puppeteer from 'puppeteer-core';
 
 import { readPng } from './pictures.mjs';
+import { serve } from './static_host.mjs';
 
 const W = 640;
 const H = 480;
@@ -265,24 +265,6 @@ async function playTwin(lines, dir) {
 }
 
 // ---- The page ------------------------------------------------------------------------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript',
-                '.wasm': 'application/wasm', '.png': 'image/png',
-                '.json': 'application/manifest+json' };
-function serve(folder) {
-  const dir = path.resolve(folder);
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 // Script key names as the page's keyboard sends them.
 const PAGE_KEYS = { Esc: 'Escape', Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp',
                     Down: 'ArrowDown', PgUp: 'PageUp', PgDn: 'PageDown' };

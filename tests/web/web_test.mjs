@@ -10,7 +10,6 @@
 // when every check passes, 1 on the first failure.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
@@ -18,6 +17,7 @@ import path from 'node:path';
 import puppeteer, { Page } from 'puppeteer-core';
 
 import { decodePng, readPng } from './pictures.mjs';
+import { serve } from './static_host.mjs';
 
 const [siteDir, game, probe, screenshotPath] = process.argv.slice(2);
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -53,24 +53,6 @@ if (asyncify) {
     withSwitch.searchParams.set('asyncify', '');
     return goto.call(this, withSwitch.href.replace(/asyncify=(&|$)/, 'asyncify$1'), options);
   };
-}
-
-// ---- The static host: the site folder on loopback ------------------------------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.png': 'image/png', '.json': 'application/manifest+json' };
-function serve(folder) {
-  const dir = path.resolve(folder);
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // ---- Pictures ------------------------------------------------------------------------------
