@@ -448,6 +448,27 @@ TEST(Pacer, LoopsThatChangeOnACountOfPassesKeepTheirTimingAndSleepBetween) {
   }
 }
 
+TEST(Pacer, ALoopWhoseBeatsAreUnevenIsNotSleptPastAChange) {
+  // Lit for 1000 passes, dark for 1200: the beats differ by a fifth, too uneven to foresee
+  // the next one. A sleep to the beat the last interval predicts would show each short
+  // phase's change 100 ms late; the loop keeps to the schedule instead, and every change
+  // comes no later than its count of passes, and no earlier than the lead.
+  PollSim sim;
+  sim.drawEveryPass = true;
+  const int64_t start = sim.now;
+  const int64_t slack = Pacer::kPollsPerClockRead * Pacer::kPollUs;
+  int64_t passes = 0;
+  for (int change = 0; change < 20; ++change) {
+    const int64_t phase = change % 2 == 0 ? 1000 : 1200;
+    for (int64_t pass = 0; pass < phase; ++pass) sim.Poll(1);
+    passes += phase;
+    sim.pacer.NoteChange();
+    const int64_t due = start + passes * Pacer::kPollUs;
+    EXPECT_LE(sim.now, due + slack) << change;
+    EXPECT_GE(sim.now, due - Pacer::kAheadUs - slack) << change;
+  }
+}
+
 TEST(Pacer, AKeyTypedAtABlinkingPromptLeavesTheBlinkForeseen) {
   // The cursor blinks every 1000 passes; a key is read between two blinks and the character
   // drawn. The blinks stay on their beat and the loop goes on sleeping from blink to blink;
