@@ -6,7 +6,8 @@
 // downloaded. Two floor pages are measured in the same rounds: a bare page
 // that puts one 640 x 480 image on a canvas (the floor of a load), and one
 // that also blinks an 8 x 16 block twice a second, as the name prompt's
-// cursor does (the floor of the prompt's CPU). With --before DIR a second
+// cursor does (the floor of the prompt's CPU). The files a cold visit asks for before the first
+// picture are listed with their sizes as sent and as read. With --before DIR a second
 // build of the site is loaded in the same rounds, and measured at its name prompt.
 //
 //   node bench/web_bench.mjs [SITE_DIR] [--rounds N] [--seconds S] [--before DIR]
@@ -150,6 +151,32 @@ async function open(context, watch = false, at = url) {
   await page.goto(at);
   await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0);
   return page;
+}
+
+// ---- The bytes before the first picture -------------------------------------------------------
+// Each file a cold visit asks for before the game's first picture (the page itself included),
+// with its bytes as sent (gzipped where the host has a copy) and as the browser has them.
+for (const [build, at] of [['gomoku20-jspi', url], ['gomoku20', `${url}&asyncify`]]) {
+  const context = await freshContext();
+  const page = await open(context, false, at);
+  await sleep(1000);
+  const files = await page.evaluate(() => {
+    const first = Module.gomoku.firstFrameMs;
+    return performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+      .filter((e) => e.startTime < first)
+      .map((e) => ({ name: new URL(e.name).pathname.replace(/^\//, '') || 'index.html',
+                     sent: e.encodedBodySize, body: e.decodedBodySize }));
+  });
+  let sent = 0;
+  let body = 0;
+  for (const f of files) {
+    sent += f.sent;
+    body += f.body;
+    console.log(`before the first picture, ${build}: ${f.name} ${f.sent} bytes sent, ${f.body} bytes`);
+  }
+  console.log(`before the first picture, ${build}: ${files.length} files, ${sent} bytes sent ` +
+              `(${(sent / 1024).toFixed(1)} KiB), ${body} bytes (${(body / 1024).toFixed(1)} KiB)`);
+  await context.close();
 }
 
 // ---- Load to first frame ------------------------------------------------------------------------

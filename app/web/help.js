@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The help panel: what the game is, its rules, its controls and the meaning of every text it
-// shows, from the glossary (glossary.js) in the page's language. It is made when first shown
-// (and again for another language); while it is open no key reaches the game (keys.js).
+// shows, from the glossary (glossary.js) in the page's language. Its panel is put into the page
+// after the game's first picture; its body is made when first shown (and again for another
+// language); while it is open no key reaches the game (keys.js).
 import { placeHelp } from './layout.js';
 
 function element(doc, tag, text, attributes = {}) {
@@ -44,8 +45,16 @@ export function fillHelpBody(doc, body, w, glossary) {
   body.append(table(doc, [w.text, w.meaning], glossary.texts || [], 'code'));
 }
 
+// The panel, over the game (its words are set with the page's language).
+const PANEL = `<section id="helpPanel" role="dialog" aria-labelledby="helpTitle" hidden>
+  <div id="helpTop"><h2 id="helpTitle">Help</h2><button id="helpClose">Close</button></div>
+  <div id="helpBody"></div>
+</section>`;
+
 // page: {lang(), words(), glossary(), glossaryLoaded(), ended()}; $: the page's elements by id.
 export function createHelp(doc, $, page) {
+  if (!$('helpPanel')) $('game').insertAdjacentHTML('afterend', PANEL);
+  $('helpButton').setAttribute('aria-controls', 'helpPanel');
   let filledFor = null;
   let focusBefore = null;
   const isOpen = () => !$('helpPanel').hidden;

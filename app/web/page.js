@@ -2,12 +2,11 @@
 // The page around the game: starts its parts and hands the game its Module (the contract
 // between the two is written down in docs/web.md). It runs before the game's script, which
 // the page's head has been fetching meanwhile, and so sets everything up that the script reads.
-import { createHelp } from './help.js';
+// What the first picture does not need (rest.js: the help, the moves, the loupe, the glossary)
+// is fetched and started right after it.
 import { giveKeysBack, installKeys, returnKeysFrom } from './keys.js';
-import { createLoupe } from './loupe.js';
 import { createNews, newsText, takeAnnouncement, takeTyped } from './news.js';
 import { keepOffline } from './offline.js';
-import { boardAround, cellText, createRecord, moveRows, parseCell, recordText, takeForRecord } from './record.js';
 import { createSettings, gameArguments, searchOf } from './settings.js';
 import { startMain, suspendingImports } from './suspend.js';
 import { chooseLanguage, endedText, words } from './words.js';
@@ -22,7 +21,7 @@ export function startPage(win) {
     lang: chooseLanguage(query.get('lang'), win.navigator.languages || [win.navigator.language]),
     endedCode: null,
   };
-  // glossary.js comes after the game has started: until then the help and the meanings wait.
+  // glossary.js comes after the game's first picture: until then the help and the meanings wait.
   const glossary = () => (win.gomoku20Glossary || { en: {}, sk: {}, cs: {} })[state.lang];
   const game = () => win.Module && win.Module.gomoku;
 
@@ -38,77 +37,49 @@ export function startPage(win) {
     showNews();
   };
 
-  // ---- The moves and the record ----
-  const record = createRecord();
-  const showMoves = () => {
-    const w = words[state.lang];
-    const list = $('moveList');
-    const rows = moveRows(record.moves);
-    // The computer's last move is marked, in the picture's yellow and in words.
-    const last = rows.length > 0 && rows[rows.length - 1].o ? rows.length - 1 : -1;
-    list.replaceChildren(...rows.map((r, i) => {
-      const item = doc.createElement('li');
-      item.textContent = r.number + '. X ' + r.x.join(',') + (r.o && i !== last ? ' · O ' + r.o.join(',') : '');
-      if (i === last) {
-        item.append(' · ');
-        const o = doc.createElement('span');
-        o.className = 'last';
-        o.textContent = 'O ' + r.o.join(',');
-        const what = doc.createElement('span');
-        what.className = 'unseen';
-        what.textContent = ' (' + w.last + ')';
-        o.append(what);
-        item.append(o);
-      }
-      return item;
-    }));
-    list.scrollTop = list.scrollHeight;
+  // ---- The parts after the first picture (rest.js) ----
+  // Until they are there, the game's announcements are kept for the record, and a help asked
+  // for opens as they come.
+  const early = [];
+  let helpWanted = false;
+  let rest = null;
+  const help = {
+    isOpen: () => !!rest && rest.help.isOpen(),
+    open() {
+      if (rest) rest.help.open();
+      else helpWanted = true;
+    },
+    close() {
+      if (rest) rest.help.close();
+      else helpWanted = false;
+    },
   };
-  $('copyRecord').addEventListener('click', () => {
-    const w = words[state.lang];
-    const text = recordText(record.moves);
-    const copy = win.navigator.clipboard ? win.navigator.clipboard.writeText(text) : Promise.reject();
-    copy.then(() => say(w.copied), () => say(w.copyFailed));
-  });
-  $('downloadRecord').addEventListener('click', () => {
-    const url = win.URL.createObjectURL(new win.Blob([recordText(record.moves)], { type: 'text/plain' }));
-    const a = doc.createElement('a');
-    a.href = url;
-    a.download = 'gomoku20.psq';
-    doc.body.append(a);
-    a.click();
-    a.remove();
-    win.setTimeout(() => win.URL.revokeObjectURL(url), 1000);
-  });
-  // On the window, before the page's key rules (which keep a control's keys to the control).
-  win.addEventListener('keydown', (e) => {
-    if (e.target !== $('cellAsk')) return;
-    if (e.key === 'Enter') {
-      e.preventDefault();
-      say(cellText(record.moves, parseCell($('cellAsk').value), words[state.lang]));
-      $('cellAsk').select();
-    } else if (e.key === 'Escape') {
-      e.preventDefault();
-      $('screen').focus({ preventScroll: true });
-    }
-  }, true);
+  const startRest = () => import('./rest.js').then((m) => {
+    rest = m.startRest(win, {
+      $,
+      lang: () => state.lang,
+      words: () => words[state.lang],
+      glossary,
+      ended: () => state.endedCode !== null,
+      say,
+      showNews,
+    }, early);
+    early.length = 0;
+    rest.language();
+    if (helpWanted) rest.help.open();
+  }).catch((e) => win.console.error('gomoku20: the help and the moves could not start:', e));
 
-  // ---- The help ----
-  const help = createHelp(doc, $, {
-    lang: () => state.lang,
-    words: () => words[state.lang],
-    glossary,
-    glossaryLoaded: () => !!win.gomoku20Glossary,
-    ended: () => state.endedCode !== null,
-  });
+  // The cell field's keys, on the window before the page's key rules (which keep a control's
+  // keys to the control).
+  win.addEventListener('keydown', (e) => {
+    if (rest) rest.cellKey(e);
+  }, true);
 
   // ---- The page's language ----
   function applyLanguage() {
     const w = words[state.lang];
     doc.documentElement.lang = state.lang;
-    $('helpTitle').textContent = w.help;
     $('helpButton').textContent = w.help;
-    $('helpClose').textContent = w.close;
     $('soundText').textContent = w.sound;
     $('nomouseText').textContent = w.nomouse;
     $('wholeText').textContent = w.whole;
@@ -121,14 +92,8 @@ export function startPage(win) {
     $('hint').textContent = touch ? w.hintTouch : query.has('nomouse') ? w.hintKeys : w.hintMouse;
     $('screen').setAttribute('aria-label', w.canvas);
     $('again').textContent = w.again;
-    $('movesTitle').textContent = w.moves;
-    $('movesNote').textContent = w.movesNote;
-    $('copyRecord').textContent = w.copy;
-    $('downloadRecord').textContent = w.download;
-    $('cellAskText').textContent = w.cellAsk;
-    showMoves();
     $('endedText').textContent = endedText(w, state.endedCode);
-    help.refresh();
+    if (rest) rest.language();
     showNews();
   }
   $('language').addEventListener('click', () => {
@@ -139,11 +104,6 @@ export function startPage(win) {
     applyLanguage();
   });
   applyLanguage();
-  win.addEventListener('resize', help.resized);
-  $('glossaryScript').addEventListener('load', () => {
-    showNews();
-    help.refresh();
-  });
 
   // ---- Keys ----
   const mouseGame = !query.has('nomouse');
@@ -151,8 +111,8 @@ export function startPage(win) {
     ended: () => state.endedCode !== null,
     typing: () => !!game() && game().awaitingText != null,
     help,
-    readBoard: () => say(boardAround(record.moves, words[state.lang])),
-    askCell: () => $('cellAsk').focus(),
+    readBoard: () => rest && rest.readBoard(),
+    askCell: () => rest && rest.askCell(),
     // What is typed into an entry is echoed in the line; a digit, an arrow or Space at the
     // board of a game played with the mouse says where the keyboard's game is.
     gameKey(key) {
@@ -168,7 +128,6 @@ export function startPage(win) {
   // A click on the picture gives it the keyboard (its pointer events keep the focus where it was).
   $('screen').addEventListener('pointerdown', () => $('screen').focus({ preventScroll: true }));
   returnKeysFrom($('bar'), $('screen'));
-  returnKeysFrom($('moves'), $('screen'));
 
   // ---- The switches ----
   const sound = $('sound');
@@ -188,7 +147,7 @@ export function startPage(win) {
   $('again').addEventListener('click', () => win.location.reload());
 
   // ---- The game ----
-  const loupe = createLoupe(win, $('loupe'));
+  const offline = keepOffline(win);
   // The build the page's head chose and has been compiling (suspend.js): the one the browser
   // suspends where it can, else the one with Asyncify.
   const build = win.gomokuBuild || 'gomoku20';
@@ -243,11 +202,11 @@ export function startPage(win) {
       },
       announce(e) {
         takeAnnouncement(news, e);
-        takeForRecord(record, e, win.performance.now());
+        if (rest) rest.announce(e, win.performance.now());
+        else early.push([e, win.performance.now()]);
         showNews();
-        if (e.kind === 'move') showMoves();
       },
-      touch: (kind, e, at) => loupe(kind, e, at, game()),
+      touch: (kind, e, at) => rest && rest.touch(kind, e, at, game()),
       ended(code) {
         state.endedCode = code;
         help.close();
@@ -255,7 +214,11 @@ export function startPage(win) {
         $('ended').hidden = false;
         $('again').focus();
       },
-      shown: keepOffline(win),
+      // The first picture is on the canvas: the rest of the page comes.
+      shown() {
+        offline();
+        startRest();
+      },
     },
   };
   // The game's script, now that its Module is there (the head asked for it early).

@@ -190,7 +190,7 @@ async function openPage(browser, url, problems) {
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1, hasTouch: true });
   watch(page, problems);
   await page.goto(url);
-  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0 && !!document.getElementById('moves'),
                              { timeout: timeoutMs });
   const build = await page.evaluate(() => window.gomokuBuild);
   if (build !== expectedBuild) fail(`${url} runs ${build}, not ${expectedBuild}`);
@@ -685,7 +685,7 @@ async function accessGame(browser, origin) {
   // The switch "Play with the keyboard" starts a game without the mouse, as ?nomouse does.
   await page.focus('#nomouse');
   await Promise.all([page.waitForNavigation(), page.keyboard.press('Space')]);
-  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0 && !!document.getElementById('moves'),
                              { timeout: timeoutMs });
   if (!new URL(page.url()).searchParams.has('nomouse')) fail(`the switch loads ${page.url()}`);
   if (!(await page.$eval('#nomouse', (c) => c.checked))) fail('the switch is off in the game without a mouse');
@@ -796,7 +796,7 @@ async function browserLanguages(browser, origin) {
     }, c.lang);
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
     await page.goto(`${origin}/?mute`);
-    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0 && !!document.getElementById('moves'),
                                { timeout: timeoutMs });
     await expectNews(page, `a ${c.lang} browser: the line in its language`, c.line);
     await page.keyboard.press('F1');
@@ -822,7 +822,7 @@ async function touchGame(browser, origin) {
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
   await page.goto(`${origin}/?mute`);
-  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0 && !!document.getElementById('moves'),
                              { timeout: timeoutMs });
   const shown = await page.$eval('#keyboard', (b) => !b.hidden);
   if (!shown) fail('a touch screen gets no Keyboard button');
@@ -866,7 +866,7 @@ async function noTrap(browser, origin) {
   const page = await openPage(browser, `${origin}/?mute&lang=en`, problems);
   const fresh = async () => {
     await page.goto(`${origin}/?mute&lang=en`);
-    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0 && !!document.getElementById('moves'),
                                { timeout: timeoutMs });
   };
   const named = twin(['type Ab', 'key Enter']);
@@ -940,7 +940,7 @@ async function noTrap(browser, origin) {
   await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   watch(phone, problems);
   await phone.goto(`${origin}/?mute&lang=en`);
-  await phone.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+  await phone.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0 && !!document.getElementById('moves'),
                               { timeout: timeoutMs });
   await tap(phone, 257, 228);  // on the name box, over cell 4,10
   await phone.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing',
@@ -985,7 +985,7 @@ async function textEntryKeys(browser, origin) {
   const page = await openPage(browser, `${origin}/?mute`, problems);
   for (const row of TEXT_ENTRY_KEYS) {
     await page.goto(`${origin}/?mute`);
-    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0 && !!document.getElementById('moves'),
                                { timeout: timeoutMs });
     await page.evaluate((keys) => {
       for (const k of keys) {
@@ -1009,7 +1009,7 @@ async function loupeTargets(browser, origin) {
   await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
   watch(page, problems);
   await page.goto(`${origin}/?mute`);
-  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+  await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0 && !!document.getElementById('moves'),
                              { timeout: timeoutMs });
   await page.keyboard.press('Enter');
   await expectPixels(page, 'loupe targets: the name prompt closed', [[257, 228, BLACK]]);
@@ -1129,7 +1129,7 @@ async function offline(browser) {
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   watch(page, problems);
   const started = async () => page.waitForFunction(
-    () => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0, { timeout: timeoutMs });
+    () => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0 && !!document.getElementById('moves'), { timeout: timeoutMs });
   await page.goto(`${origin}/`);
   await started();
   // Without a touch screen the typing field is not there, nor in the accessibility tree.
@@ -1300,7 +1300,7 @@ async function sizes(browser, origin) {
                              isMobile: !!size.touch });
     watch(page, problems);
     await page.goto(`${origin}/?mute`);
-    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
+    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0 && !!document.getElementById('moves'),
                                { timeout: timeoutMs });
     const at = `at ${size.name}${size.touch ? ' (touch)' : ''}`;
     if (size.touch) {
