@@ -31,7 +31,7 @@ import { promisify } from 'node:util';
 
 import puppeteer from 'puppeteer-core';
 
-import { readPng } from './pictures.mjs';
+import { canvasPixels, readPng } from './pictures.mjs';
 import { serve } from './static_host.mjs';
 
 const W = 640;
@@ -301,23 +301,6 @@ function settle(page, quietMs = 320, maxMs = 3000) {
     };
     tick();
   }), quietMs, maxMs);
-}
-
-async function canvasPixels(page) {
-  const b64 = await page.evaluate(() => {
-    const data = Module.gomoku.sourceCtx.getImageData(0, 0, 640, 480).data;
-    let s = '';
-    for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
-    return btoa(s);
-  });
-  const rgb = Buffer.from(b64, 'base64');
-  const pixels = new Uint32Array(W * H);
-  for (let i = 0; i < pixels.length; ++i) {
-    pixels[i] = (rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
-  }
-  pixels.width = W;
-  pixels.height = H;
-  return pixels;
 }
 
 // The text entries' fields: the cursor's underline is the bottom row of its character cell.

@@ -62,3 +62,23 @@ export function decodePng(data, file) {
   pixels.height = height;
   return pixels;
 }
+
+// The 640 x 480 picture the game drew on a page (its canvas shows it scaled), as its PNGs are read.
+export async function canvasPixels(page) {
+  const width = 640;
+  const height = 480;
+  const b64 = await page.evaluate(() => {
+    const data = Module.gomoku.sourceCtx.getImageData(0, 0, 640, 480).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    return btoa(s);
+  });
+  const rgb = Buffer.from(b64, 'base64');
+  const pixels = new Uint32Array(width * height);
+  for (let i = 0; i < pixels.length; ++i) {
+    pixels[i] = (rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
+  }
+  pixels.width = width;
+  pixels.height = height;
+  return pixels;
+}

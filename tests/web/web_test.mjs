@@ -16,7 +16,7 @@ import path from 'node:path';
 
 import puppeteer, { Page } from 'puppeteer-core';
 
-import { decodePng, readPng } from './pictures.mjs';
+import { canvasPixels, decodePng, readPng } from './pictures.mjs';
 import { serve } from './static_host.mjs';
 
 const [siteDir, game, probe, screenshotPath] = process.argv.slice(2);
@@ -75,21 +75,6 @@ function twin(lines, args = [], pointer = true) {
   return readPng(shot);
 }
 
-// The 640 x 480 picture the game drew (the page's canvas shows it scaled).
-async function canvasPixels(page) {
-  const b64 = await page.evaluate(() => {
-    const data = Module.gomoku.sourceCtx.getImageData(0, 0, 640, 480).data;
-    let s = '';
-    for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
-    return btoa(s);
-  });
-  const rgb = Buffer.from(b64, 'base64');
-  const pixels = new Uint32Array(W * H);
-  for (let i = 0; i < pixels.length; ++i) {
-    pixels[i] = (rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
-  }
-  return pixels;
-}
 
 const hex = (p) => p.toString(16).padStart(6, '0').toUpperCase();
 
