@@ -32,13 +32,12 @@ int PrintOut(const std::string& text) {
 }  // namespace
 
 std::optional<int> ReadCommandLine(int argc, char** argv, AppOptions& options,
-                                   std::string (*forTerminal)(std::string_view)) {
+                                   std::string (*helpText)()) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   switch (ParseOptions(args, options, error)) {
     case ParseOutcome::kHelp:
-      return PrintOut(forTerminal != nullptr ? forTerminal(HelpText(HelpLanguageFromEnvironment()))
-                                             : HelpText(HelpLanguageFromEnvironment()));
+      return PrintOut(helpText());
     case ParseOutcome::kVersion:
       return PrintOut(std::string("gomoku20 ") + GOMOKU20_VERSION + "\n");
     case ParseOutcome::kError:

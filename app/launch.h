@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/options.h"
 
@@ -13,10 +12,11 @@ struct Backend;
 
 // Reads the command line into options. --help, --version and a bad command
 // line are answered here (on stdout, or stderr for an error) and give the
-// exit code to end with; nothing means the game is to run. The help goes through forTerminal
-// when it is given (the desktop's: into the locale's charset).
+// exit code to end with; nothing means the game is to run. The text of --help is the caller's:
+// the desktop's is the glossary's help in the locale's language and charset, the page's is
+// short, so that the page links no glossary of its own.
 std::optional<int> ReadCommandLine(int argc, char** argv, AppOptions& options,
-                                   std::string (*forTerminal)(std::string_view) = nullptr);
+                                   std::string (*helpText)());
 
 // Runs the game on the backend; running out of memory is the heap's own end.
 [[noreturn]] void RunOn(Backend* backend);

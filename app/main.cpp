@@ -5,15 +5,16 @@
 
 #include "app/charset.h"
 #include "app/glossary_types.h"
+#include "app/help.h"
 #include "app/launch.h"
 #include "platform/headless/headless.h"
 #include "platform/window/sdl_backend.h"
 
 namespace {
 
-// The help in the charset the terminal is set up for, as the locale gives it.
-std::string ForTerminal(std::string_view text) {
-  return InCharset(text, LocaleCharset());
+// The help in the locale's language, in the charset the terminal is set up for.
+std::string TerminalHelp() {
+  return InCharset(HelpText(HelpLanguageFromEnvironment()), LocaleCharset());
 }
 
 // The window's title and help in the locale's language, from the help's glossary.
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
   // silently by SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   AppOptions options;
-  if (const auto exitCode = ReadCommandLine(argc, argv, options, &ForTerminal)) return *exitCode;
+  if (const auto exitCode = ReadCommandLine(argc, argv, options, &TerminalHelp)) return *exitCode;
 
   Backend* backend = nullptr;
   if (options.headless) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/charset.h"
+#include "app/help.h"
 #include "app/options.h"
 #include "cpu/board.h"
 #include "glossary_data.h"
