@@ -1,26 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The page's files are kept for playing without the network (sw.js): registered once the page
-// has loaded and the game's first picture is on the screen, so that the copying does not
-// delay it.
+// The page's files are kept for playing without the network (sw.js). page.js loads this once
+// the game's first picture is on the canvas; the worker is registered when the page has loaded
+// as well, so that its copying delays neither.
 
 export function keepOffline(win) {
-  let loaded = false;
-  let pictureShown = false;
+  if (!('serviceWorker' in win.navigator)) return;
+  // Scoped to the page's own folder; sw.js itself is always asked of the host.
   const register = () => {
-    if (loaded && pictureShown && 'serviceWorker' in win.navigator) {
-      // Scoped to the page's own folder; sw.js itself is always asked of the host.
-      win.navigator.serviceWorker.register('sw.js', { scope: './', updateViaCache: 'none' }).catch(() => {});
-    }
+    win.navigator.serviceWorker.register('sw.js', { scope: './', updateViaCache: 'none' }).catch(() => {});
   };
-  win.addEventListener('load', () => {
-    loaded = true;
-    register();
-  });
-  // For Module.gomokuPage.shown: the first picture has been put on the canvas.
-  return () => {
-    win.requestAnimationFrame(() => win.setTimeout(() => {
-      pictureShown = true;
-      register();
-    }, 0));
-  };
+  if (win.document.readyState === 'complete') register();
+  else win.addEventListener('load', register, { once: true });
 }

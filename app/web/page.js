@@ -1,153 +1,84 @@
 // SPDX-License-Identifier: MIT
-// The page around the game: starts its parts and hands the game its Module (the contract
-// between the two is written down in docs/web.md). It runs before the game's script, which
-// the page's head has been fetching meanwhile, and so sets everything up that the script reads.
-// What the first picture does not need (rest.js: the help, the moves, the loupe, the glossary)
-// is fetched and started right after it.
-import { giveKeysBack, installKeys, returnKeysFrom } from './keys.js';
-import { createNews, newsText, takeAnnouncement, takeTyped } from './news.js';
-import { keepOffline } from './offline.js';
-import { createSettings, gameArguments, searchOf } from './settings.js';
+// The page around the game: hands the game its Module and starts it (the contract between the
+// two is written down in docs/web.md). It runs before the game's script, which the page's head
+// has been fetching meanwhile, and so sets up everything that the script reads, and the page's
+// key rules, which hold from the first key the game can read. Everything else waits for the
+// game's first picture: then the controls, the line under the picture, the language, the help,
+// the moves and the loupe (controls.js, rest.js) are fetched and started, and the service
+// worker is registered (offline.js).
+import { installKeys } from './keys.js';
+import { createSettings, gameArguments } from './settings.js';
 import { startMain, suspendingImports } from './suspend.js';
-import { chooseLanguage, endedText, words } from './words.js';
 
 export function startPage(win) {
   const doc = win.document;
   const $ = (id) => doc.getElementById(id);
   const query = new URLSearchParams(win.location.search);
-  const touch = win.matchMedia('(pointer: coarse)').matches && !query.has('nomouse');
   const settings = createSettings(win.localStorage);
-  const state = {
-    lang: chooseLanguage(query.get('lang'), win.navigator.languages || [win.navigator.language]),
-    endedCode: null,
-  };
-  // glossary.js comes after the game's first picture: until then the help and the meanings wait.
-  const glossary = () => (win.gomoku20Glossary || { en: {}, sk: {}, cs: {} })[state.lang];
+  const args = gameArguments(query, settings);
   const game = () => win.Module && win.Module.gomoku;
+  let endedCode = null;
 
-  // ---- The announcement line ----
-  const news = createNews();
-  const showNews = () => {
-    $('news').textContent = newsText(news, words[state.lang], glossary().texts);
+  // ---- The parts after the first picture ----
+  // Until they are there, what the game tells the page and the keys it gets wait for them, in
+  // their order, and a help asked for opens as they come.
+  let parts = null;
+  let partsAsked = false;
+  const waiting = [];
+  const whenParts = (f) => {
+    if (parts) f(parts);
+    else waiting.push(f);
   };
-
-  // A word of the page's own in the line (read out there), until the next announcement.
-  const say = (text) => {
-    news.hint = text;
-    showNews();
-  };
-
-  // ---- The parts after the first picture (rest.js) ----
-  // Until they are there, the game's announcements are kept for the record, and a help asked
-  // for opens as they come.
-  const early = [];
   let helpWanted = false;
-  let rest = null;
   const help = {
-    isOpen: () => !!rest && rest.help.isOpen(),
+    isOpen: () => !!parts && parts.help.isOpen(),
     open() {
-      if (rest) rest.help.open();
+      if (parts) parts.help.open();
       else helpWanted = true;
     },
     close() {
-      if (rest) rest.help.close();
+      if (parts) parts.help.close();
       else helpWanted = false;
     },
   };
-  const startRest = () => import('./rest.js').then((m) => {
-    rest = m.startRest(win, {
-      $,
-      lang: () => state.lang,
-      words: () => words[state.lang],
-      glossary,
-      ended: () => state.endedCode !== null,
-      say,
-      showNews,
-    }, early);
-    early.length = 0;
-    rest.language();
-    if (helpWanted) rest.help.open();
-  }).catch((e) => win.console.error('gomoku20: the help and the moves could not start:', e));
+  const startParts = () => {
+    if (partsAsked) return;
+    partsAsked = true;
+    Promise.all([import('./controls.js'), import('./rest.js')]).then(([controls, rest]) => {
+      const area = $('game');
+      const room = `${area.clientWidth}x${area.clientHeight}`;
+      parts = controls.startControls(win, { query, settings, args, game }, rest.startRest);
+      // The page's words and the moves' markup may have changed the room around the picture:
+      // it is fitted to it again.
+      if (game() && `${area.clientWidth}x${area.clientHeight}` !== room) game().refit();
+      for (const f of waiting) f(parts);
+      waiting.length = 0;
+      if (helpWanted && endedCode === null) parts.help.open();
+    }).catch((e) => win.console.error('gomoku20: the controls and the help could not start:', e));
+    import('./offline.js').then((offline) => offline.keepOffline(win))
+      .catch((e) => win.console.error('gomoku20: the page cannot be kept offline:', e));
+  };
 
+  // ---- Keys ----
   // The cell field's keys, on the window before the page's key rules (which keep a control's
   // keys to the control).
   win.addEventListener('keydown', (e) => {
-    if (rest) rest.cellKey(e);
+    if (parts) parts.cellKey(e);
   }, true);
-
-  // ---- The page's language ----
-  function applyLanguage() {
-    const w = words[state.lang];
-    doc.documentElement.lang = state.lang;
-    $('helpButton').textContent = w.help;
-    $('soundText').textContent = w.sound;
-    $('nomouseText').textContent = w.nomouse;
-    $('wholeText').textContent = w.whole;
-    $('turn').textContent = w.turn;
-    $('wholeText').parentElement.title = w.wholeTitle;
-    $('keyboard').textContent = w.keyboard;
-    $('fullscreen').textContent = w.fullscreen;
-    $('language').textContent = w.other;
-    $('language').lang = w.otherLang;
-    $('hint').textContent = touch ? w.hintTouch : query.has('nomouse') ? w.hintKeys : w.hintMouse;
-    $('screen').setAttribute('aria-label', w.canvas);
-    $('again').textContent = w.again;
-    $('endedText').textContent = endedText(w, state.endedCode);
-    if (rest) rest.language();
-    showNews();
-  }
-  $('language').addEventListener('click', () => {
-    // The switch names the next language: English, Slovak, Czech and round again.
-    state.lang = words[state.lang].otherLang;
-    query.set('lang', state.lang);
-    win.history.replaceState(null, '', searchOf(query));
-    applyLanguage();
-  });
-  applyLanguage();
-
-  // ---- Keys ----
-  const mouseGame = !query.has('nomouse');
   installKeys(win, {
-    ended: () => state.endedCode !== null,
+    ended: () => endedCode !== null,
     typing: () => !!game() && game().awaitingText != null,
     help,
-    readBoard: () => rest && rest.readBoard(),
-    askCell: () => rest && rest.askCell(),
-    // What is typed into an entry is echoed in the line; a digit, an arrow or Space at the
-    // board of a game played with the mouse says where the keyboard's game is.
+    readBoard: () => parts && parts.readBoard(),
+    askCell: () => parts && parts.askCell(),
+    // The line under the picture hears each key the game gets, and whether it was typed text.
     gameKey(key) {
-      if (game() && game().awaitingText != null) {
-        if (takeTyped(news, key)) showNews();
-      } else if (mouseGame && /^([0-9 ]|Arrow\w+)$/.test(key)) {
-        say(words[state.lang].noMouse);
-      }
+      const typing = !!game() && game().awaitingText != null;
+      whenParts((p) => p.gameKey(key, typing));
     },
   });
-  // The typing field is for a screen's keyboard: without touch it is not there at all.
-  $('typing').hidden = !touch;
-  // A click on the picture gives it the keyboard (its pointer events keep the focus where it was).
-  $('screen').addEventListener('pointerdown', () => $('screen').focus({ preventScroll: true }));
-  returnKeysFrom($('bar'), $('screen'));
-
-  // ---- The switches ----
-  const sound = $('sound');
-  const whole = $('whole');
-  const nomouse = $('nomouse');
-  const args = gameArguments(query, settings);
-  $('keyboard').hidden = !touch;
-  sound.checked = !args.includes('--mute');
-  whole.checked = settings.get('wholePixels') === 'on';
-  nomouse.checked = query.has('nomouse');
-  nomouse.addEventListener('change', () => {
-    // A game without the mouse is a new run of the program, as with ?nomouse.
-    if (nomouse.checked) query.set('nomouse', '');
-    else query.delete('nomouse');
-    win.location.search = searchOf(query);
-  });
-  $('again').addEventListener('click', () => win.location.reload());
 
   // ---- The game ----
-  const offline = keepOffline(win);
   // The build the page's head chose and has been compiling (suspend.js): the one the browser
   // suspends where it can, else the one with Asyncify.
   const build = win.gomokuBuild || 'gomoku20';
@@ -175,49 +106,25 @@ export function startPage(win) {
       : undefined,
     gomokuPage: {
       // The picture has the keyboard from the start (a focus lays the page out, which the
-      // game does here anyway to fit its picture).
+      // game does here anyway to fit its picture), and the kept Whole pixels switch.
       started(g) {
         $('screen').focus({ preventScroll: true });
-        g.wholePixels = whole.checked;
-        whole.addEventListener('change', () => {
-          g.wholePixels = whole.checked;
-          settings.set('wholePixels', whole.checked ? 'on' : 'off');
-          g.refit();
-          giveKeysBack(whole, $('screen'));
-        });
-        sound.addEventListener('change', () => {
-          g.muted = !sound.checked;
-          settings.set('sound', sound.checked ? 'on' : 'off');
-          if (g.muted && g.audio) g.audio.suspend().catch(() => {});
-          if (!g.muted) g.unlockAudio();
-          giveKeysBack(sound, $('screen'));
-        });
-        $('keyboard').addEventListener('click', () => {
-          $('typing').focus();
-        });
-        $('fullscreen').addEventListener('click', (e) => {
-          g.toggleFullscreen();
-          giveKeysBack(e.currentTarget, $('screen'));
-        });
+        g.wholePixels = settings.get('wholePixels') === 'on';
       },
       announce(e) {
-        takeAnnouncement(news, e);
-        if (rest) rest.announce(e, win.performance.now());
-        else early.push([e, win.performance.now()]);
-        showNews();
+        const at = win.performance.now();
+        whenParts((p) => p.announce(e, at));
       },
-      touch: (kind, e, at) => rest && rest.touch(kind, e, at, game()),
+      touch: (kind, e, at) => parts && parts.touch(kind, e, at, game()),
       ended(code) {
-        state.endedCode = code;
+        endedCode = code;
         help.close();
-        applyLanguage();
-        $('ended').hidden = false;
-        $('again').focus();
+        whenParts((p) => p.ended(code));
+        startParts();
       },
       // The first picture is on the canvas: the rest of the page comes.
       shown() {
-        offline();
-        startRest();
+        startParts();
       },
     },
   };

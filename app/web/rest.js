@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The parts of the page the game's first picture does not need, started right after it
-// (page.js): the help, the moves and their record, the loupe, and the glossary (glossary.js),
-// which the help and the announcement line's meanings take once it has come.
+// The parts of the page the game's first picture does not need, started right after it with
+// the controls (controls.js): the help, the moves and their record, the loupe, and the glossary
+// (glossary.js), which the help and the announcement line's meanings take once it has come.
 import { createHelp } from './help.js';
 import { returnKeysFrom } from './keys.js';
 import { createLoupe } from './loupe.js';
 import { createMoves } from './moves.js';
 import { boardAround, createRecord, takeForRecord } from './record.js';
 
-// page: {$, lang(), words(), glossary(), ended(), say(text), showNews()}; early: the
-// announcements the game made before, each with its time. Returns the parts page.js calls.
-export function startRest(win, page, early) {
+// page: {$, lang(), words(), glossary(), ended(), say(text), showNews()}. Returns the parts
+// the controls and page.js call.
+export function startRest(win, page) {
   const doc = win.document;
   const $ = page.$;
   const record = createRecord();
@@ -26,7 +26,6 @@ export function startRest(win, page, early) {
   win.addEventListener('resize', help.resized);
   returnKeysFrom($('moves'), $('screen'));
   const loupe = createLoupe(win, $('loupe'));
-  for (const [e, at] of early) takeForRecord(record, e, at);
 
   const glossary = doc.createElement('script');
   glossary.src = 'glossary.js';

@@ -342,8 +342,10 @@ async function playPage(browser, origin, lines, twin, dir) {
   try {
     await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: 1 });
     await page.goto(`${origin}/?mute${asyncify ? '&asyncify' : ''}`);
-    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0,
-                               { timeout: 15000 });
+    // The script starts once the page's parts after the first picture are in (the move list
+    // among them), so that the picture has its place for good.
+    await page.waitForFunction(() => window.Module && Module.gomoku && Module.gomoku.firstFrameMs >= 0 &&
+                               !!document.getElementById('moves'), { timeout: 15000 });
     const build = await page.evaluate(() => window.gomokuBuild);
     const expected = asyncify ? 'gomoku20' : 'gomoku20-jspi';
     if (build !== expected) throw new Error(`the page runs ${build}, not ${expected}`);

@@ -54,28 +54,29 @@ test('every member of Module.gomoku read outside the backend is written down and
   }
 });
 
-// The modules of the first picture are preloaded; the rest (rest.js and what it imports) is
-// imported after it, and none of it is preloaded.
+// The modules of the first picture are preloaded; the rest (controls.js, rest.js, offline.js
+// and what they import) is imported after it, and none of it is preloaded.
 test('the page preloads the modules of its first picture, and the rest comes after it', () => {
   const html = read('app/web/index.html');
   const preloaded = names(html, /<link rel="modulepreload" href="([\w-]+\.js)">/g);
   const importsOf = (f) => [...read('app/web/' + f).matchAll(/^import .* from '\.\/([\w-]+\.js)';$/gm)].map((m) => m[1]);
-  const closure = (start) => {
+  const closure = (...starts) => {
     const seen = new Set();
     const visit = (f) => {
       if (seen.has(f)) return;
       seen.add(f);
       importsOf(f).forEach(visit);
     };
-    visit(start);
+    starts.forEach(visit);
     return seen;
   };
   const first = closure('page.js');
   assert.deepEqual(sorted(preloaded), sorted(first));
   const later = [...read('app/web/page.js').matchAll(/import\('\.\/([\w-]+\.js)'\)/g)].map((m) => m[1]);
-  assert.deepEqual(later, ['rest.js']);
-  assert.deepEqual(sorted(new Set([...first, ...closure('rest.js')])), sorted(modules));
-  for (const f of ['rest.js', 'help.js', 'moves.js', 'record.js', 'loupe.js', 'layout.js']) {
+  assert.deepEqual(sorted(later), ['controls.js', 'offline.js', 'rest.js']);
+  assert.deepEqual(sorted(new Set([...first, ...closure(...later)])), sorted(modules));
+  for (const f of ['controls.js', 'news.js', 'words.js', 'offline.js', 'rest.js', 'help.js',
+                   'moves.js', 'record.js', 'loupe.js', 'layout.js']) {
     assert.ok(!first.has(f), f + ' waits for the first picture');
   }
   assert.doesNotMatch(html, /glossary\.js|id="helpPanel"|id="moves"/);
