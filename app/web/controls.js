@@ -7,13 +7,12 @@ import { createNews, newsText, takeAnnouncement, takeTyped } from './news.js';
 import { searchOf } from './settings.js';
 import { chooseLanguage, endedText, words } from './words.js';
 
-// page: {query, settings, args, game(), help} from page.js (help: the page's help, which the
-// parts opened here take over); startRest: rest.js's start. Returns what page.js hands on.
+// page: {query, settings, args, touch, game()} from page.js (touch: whether the page is played
+// by finger); startRest: rest.js's start. Returns what page.js hands on.
 export function startControls(win, page, startRest) {
   const doc = win.document;
   const $ = (id) => doc.getElementById(id);
-  const { query, settings, game } = page;
-  const touch = win.matchMedia('(pointer: coarse)').matches && !query.has('nomouse');
+  const { query, settings, touch, game } = page;
   const state = {
     lang: chooseLanguage(query.get('lang'), win.navigator.languages || [win.navigator.language]),
     endedCode: null,
@@ -73,8 +72,6 @@ export function startControls(win, page, startRest) {
   });
   applyLanguage();
 
-  // The typing field is for a screen's keyboard: without touch it is not there at all.
-  $('typing').hidden = !touch;
   // A click on the picture gives it the keyboard (its pointer events keep the focus where it was).
   $('screen').addEventListener('pointerdown', () => $('screen').focus({ preventScroll: true }));
   returnKeysFrom($('bar'), $('screen'));

@@ -51,9 +51,33 @@ const PANEL = `<section id="helpPanel" role="dialog" aria-labelledby="helpTitle"
   <div id="helpBody"></div>
 </section>`;
 
+// The panel's look, which comes with it. Its place and size are set as it opens (layout.js),
+// over the game; under a coarse pointer its buttons are 44 CSS pixels each way, as the page's.
+const STYLE = `<style>
+  #helpPanel[hidden] { display: none; }
+  #helpPanel { position: fixed; left: 0; top: 0; width: 100%; height: 100%; z-index: 1;
+               overflow: auto; background: #111; color: #ddd; padding: 0.5em 1.5em 1em;
+               box-sizing: border-box; border-bottom: 1px solid #555; }
+  #helpPanel h2 { margin: 0.3em 0; color: #fff; }
+  #helpPanel h3 { margin: 1em 0 0.3em; color: #fff; font-size: 15px; }
+  #helpPanel p, #helpPanel ol { margin: 0.3em 0; max-width: 60em; }
+  #helpPanel table { border-collapse: collapse; max-width: 60em; }
+  #helpPanel th, #helpPanel td { text-align: left; vertical-align: top; padding: 2px 12px 2px 0;
+                                 border-bottom: 1px solid #333; }
+  #helpPanel code { color: #5ff; font: 13px monospace; white-space: nowrap; }
+  #helpPanel button { font: inherit; }
+  #helpTop { display: flex; gap: 1em; align-items: center; justify-content: space-between; }
+  @media (pointer: coarse) {
+    #helpPanel button { min-width: 44px; min-height: 44px; }
+  }
+</style>`;
+
 // page: {lang(), words(), glossary(), glossaryLoaded(), ended()}; $: the page's elements by id.
 export function createHelp(doc, $, page) {
-  if (!$('helpPanel')) $('game').insertAdjacentHTML('afterend', PANEL);
+  if (!$('helpPanel')) {
+    doc.head.insertAdjacentHTML('beforeend', STYLE);
+    $('game').insertAdjacentHTML('afterend', PANEL);
+  }
   $('helpButton').setAttribute('aria-controls', 'helpPanel');
   let filledFor = null;
   let focusBefore = null;

@@ -16,11 +16,32 @@ const SECTION = `<section id="moves" aria-labelledby="movesTitle">
   </div>
 </section>`;
 
+// Their look, which comes with them: among the controls, their list a line that scrolls, the
+// newest in sight; in a column of their own where the page is wide (the page's controls are in
+// a column beside the picture there).
+const STYLE = `<style>
+  #moves { display: contents; color: #ccc; }
+  #movesTitle { margin: 0; font-size: 13px; color: #fff; }
+  #movesNote { margin: 0; }
+  #moveList { flex: 1 1 8em; display: flex; flex-wrap: wrap; gap: 0 1.2em; margin: 0;
+              padding: 0; list-style: none; height: 1.45em; overflow-y: auto; }
+  #moveList .last { color: #ff5; font-weight: bold; }
+  #recordTools { display: flex; flex-wrap: wrap; gap: 2px 1em; align-items: center; }
+  #recordTools button, #cellAsk { font: inherit; }
+  @media (orientation: landscape) and (min-aspect-ratio: 3/2) and (min-height: 541px) {
+    #moves { display: flex; flex-direction: column; gap: 4px; flex: 1 1 auto; min-height: 8em;
+             width: 100%; }
+    #moveList { flex: 1 1 auto; flex-direction: column; flex-wrap: nowrap; height: auto;
+                min-height: 0; }
+  }
+</style>`;
+
 // record: the moves (record.js); page: {words(), say(text)}. Returns show(), which lists them,
 // and cellKey(e), the cell field's keys, which page.js hands it before the page's key rules
 // (which keep a control's keys to the control).
 export function createMoves(win, $, record, page) {
   const doc = win.document;
+  doc.head.insertAdjacentHTML('beforeend', STYLE);
   $('bar').insertAdjacentHTML('beforeend', SECTION);
   const show = () => {
     const w = page.words();

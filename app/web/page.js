@@ -16,6 +16,10 @@ export function startPage(win) {
   const query = new URLSearchParams(win.location.search);
   const settings = createSettings(win.localStorage);
   const args = gameArguments(query, settings);
+  // The typing field is for a screen's keyboard, which the game may call up from its first
+  // picture on: without touch it is not in the page at all.
+  const touch = win.matchMedia('(pointer: coarse)').matches && !query.has('nomouse');
+  $('typing').hidden = !touch;
   const game = () => win.Module && win.Module.gomoku;
   let endedCode = null;
 
@@ -47,7 +51,7 @@ export function startPage(win) {
     Promise.all([import('./controls.js'), import('./rest.js')]).then(([controls, rest]) => {
       const area = $('game');
       const room = `${area.clientWidth}x${area.clientHeight}`;
-      parts = controls.startControls(win, { query, settings, args, game }, rest.startRest);
+      parts = controls.startControls(win, { query, settings, args, touch, game }, rest.startRest);
       // The page's words and the moves' markup may have changed the room around the picture:
       // it is fitted to it again.
       if (game() && `${area.clientWidth}x${area.clientHeight}` !== room) game().refit();
