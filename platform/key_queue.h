@@ -5,18 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+
+#include "platform/ring_queue.h"
 
 struct KeyQueue {
   static constexpr size_t kMaxBytes = 4096;
 
-  std::deque<uint8_t> bytes;
+  RingQueue<uint8_t, kMaxBytes> bytes;
 
   // Queues one key's bytes, all or none: an extended key (0 and its scan
   // code) stays whole. False when they do not fit.
   bool Push(const uint8_t* key, int count) {
     if (bytes.size() + count > kMaxBytes) return false;
-    bytes.insert(bytes.end(), key, key + count);
+    for (int i = 0; i < count; ++i) bytes.push_back(key[i]);
     return true;
   }
   bool Empty() const { return bytes.empty(); }

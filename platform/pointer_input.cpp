@@ -4,14 +4,14 @@
 bool PointerInput::Push(int button, bool down) {
   if (button < 0 || button > 1) return false;
   ButtonQueue& q = buttons[button];
-  std::deque<std::pair<int, int>>& where = pressedAt[button];
+  Places& where = pressedAt[button];
   const int before = q.pending;
   q.Push(down);
   if (q.pending == before) return false;  // no change of state
   if (q.pending < before) {               // the oldest tap was dropped
     for (int i = 0; i < 2 && !where.empty(); ++i) where.pop_front();
   }
-  where.emplace_back(x, y);
+  where.push_back({x, y});
   return true;
 }
 
@@ -19,7 +19,7 @@ bool PointerInput::Down(int button, bool& applied) {
   applied = false;
   if (button < 0 || button > 1) return false;
   ButtonQueue& q = buttons[button];
-  std::deque<std::pair<int, int>>& where = pressedAt[button];
+  Places& where = pressedAt[button];
   applied = q.pending > 0;
   const bool down = q.Query();
   if (applied && !where.empty()) {

@@ -3,17 +3,19 @@
 // and reports them to the game. Shared by the backends with a real pointer.
 #pragma once
 
-#include <deque>
 #include <utility>
 
 #include "platform/button_queue.h"
+#include "platform/ring_queue.h"
 
 struct PointerInput {
   int x = 0;  // where the pointer is now, in screen pixels
   int y = 0;
-  ButtonQueue buttons[2];                        // left, right
-  std::deque<std::pair<int, int>> pressedAt[2];  // where each queued transition happened
-  bool anchored = false;                         // a queued transition is being reported
+  // Where each queued transition happened: one place for each transition a button queues.
+  using Places = RingQueue<std::pair<int, int>, ButtonQueue::kMaxPending>;
+  ButtonQueue buttons[2];  // left, right
+  Places pressedAt[2];
+  bool anchored = false;  // a queued transition is being reported
   int anchorX = 0;
   int anchorY = 0;
 
