@@ -19,13 +19,19 @@ void OutOfMemory() {
   HeapOverflow();
 }
 
+// One line on standard error, "gomoku20: " and the message (put together here rather than
+// formatted, so that the page's module links no printf).
+void PrintError(const std::string& message) {
+  std::fputs(("gomoku20: " + message + "\n").c_str(), stderr);
+}
+
 // Prints `text` on standard output: 0, or 2 with one line on standard error when it cannot be
 // written (a full disk, a closed descriptor), so that no failed output is taken for success.
 int PrintOut(const std::string& text) {
   errno = 0;
   if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return 0;
-  std::fprintf(stderr, "gomoku20: cannot write standard output: %s\n",
-               std::strerror(errno != 0 ? errno : EIO));
+  PrintError(std::string("cannot write standard output: ") +
+             std::strerror(errno != 0 ? errno : EIO));
   return 2;
 }
 
@@ -41,7 +47,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, AppOptions& options,
     case ParseOutcome::kVersion:
       return PrintOut(std::string("gomoku20 ") + GOMOKU20_VERSION + "\n");
     case ParseOutcome::kError:
-      std::fprintf(stderr, "gomoku20: %s\n", error.c_str());
+      PrintError(error);
       return 2;
     case ParseOutcome::kRun:
       break;

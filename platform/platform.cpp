@@ -195,7 +195,8 @@ void InitGraph() {
   if (!CurrentBackend().OpenScreen(error)) {
     gPlatform.graphicsOpen = false;
     if (!gReportedScreenError) {
-      std::fprintf(stderr, "gomoku20: cannot open the screen: %s\n", error.c_str());
+      // Put together rather than formatted, so that the page's module links no printf.
+      std::fputs(("gomoku20: cannot open the screen: " + error + "\n").c_str(), stderr);
       gReportedScreenError = true;
     }
     return;
