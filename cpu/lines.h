@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The lines the run scanner walks: four directions, their lines in scan order, and the
-// cells of every line in walking order. Everything here is computed at compile time.
+// cells of every line in walking order, computed at compile time; their offsets into the board
+// are made from them when the program starts (lines.cpp).
 #pragma once
 
 #include <array>
@@ -85,17 +86,8 @@ static_assert(scan_detail::LinesAreConsistent());
 // Every cell the scan visits, line after line, in walking order.
 inline constexpr std::array<Cell, kScanCellCount> kScanCells = scan_detail::MakeCells();
 
-namespace scan_detail {
-
-constexpr std::array<uint16_t, kScanCellCount> MakeOffsets() {
-  std::array<uint16_t, kScanCellCount> offsets{};
-  for (int n = 0; n < kScanCellCount; ++n)
-    offsets[n] = uint16_t(kScanCells[n].column * (kBoardSize + 1) + kScanCells[n].row);
-  return offsets;
-}
-
-}  // namespace scan_detail
-
 // Where each of those cells lies among the bytes of Board::cells, so that the walk reads a cell
-// with one load instead of working out its place from the column and the row.
-inline constexpr std::array<uint16_t, kScanCellCount> kScanOffsets = scan_detail::MakeOffsets();
+// with one load instead of working out its place from the column and the row. Made when the
+// program starts rather than stored in it (3 KB that compress poorly); the cells above stay
+// constants, since with both tables made at run time the computer's move took 7 % longer.
+extern const std::array<uint16_t, kScanCellCount> kScanOffsets;

@@ -30,25 +30,31 @@ struct LinesThrough {
   uint8_t place[4];
 };
 
-constexpr std::array<LinesThrough, (kBoardSize + 1) * (kBoardSize + 1)> MakeLinesThrough() {
+// Made when the program starts rather than stored in it (3.5 KB), walking kScanLines itself:
+// kScanOffsets is made in another file, maybe later. Not constexpr on purpose: as a constant
+// the table would be stored in the program.
+std::array<LinesThrough, (kBoardSize + 1) * (kBoardSize + 1)> MakeLinesThrough() {
   std::array<LinesThrough, (kBoardSize + 1) * (kBoardSize + 1)> through{};
   std::array<int, (kBoardSize + 1) * (kBoardSize + 1)> found{};
   for (auto& t : through)
     for (uint8_t& l : t.line) l = uint8_t(kScanLineCount);
-  int n = 0;
   for (int l = 0; l < kScanLineCount; ++l) {
-    for (int k = 1; k <= kScanLines[l].length; ++k, ++n) {
-      const int o = kScanOffsets[n];
+    const ScanLine& line = kScanLines[l];
+    int c = line.startColumn, r = line.startRow;
+    for (int k = 1; k <= line.length; ++k) {
+      const int o = c * (kBoardSize + 1) + r;  // the cell's offset, as kScanOffsets has it
       through[o].line[found[o]] = uint8_t(l);
       through[o].place[found[o]] = uint8_t(k);
       ++found[o];
+      c += line.stepColumn;
+      r += line.stepRow;
     }
   }
   return through;
 }
 
 // By the cell's byte offset in Board::cells, as kScanOffsets gives it.
-constexpr std::array<LinesThrough, (kBoardSize + 1) * (kBoardSize + 1)> kLinesThrough =
+const std::array<LinesThrough, (kBoardSize + 1) * (kBoardSize + 1)> kLinesThrough =
     MakeLinesThrough();
 
 }  // namespace
