@@ -108,6 +108,11 @@ class WindowBackend final : public BackendCore {
     // (and on a machine without a GPU, its many rasterizer threads).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // While a button is held the window keeps the pointer by itself on X11 (the server's own
+    // grab from the press to the release); the video library's capture of the mouse would
+    // grab it once more and wait for the server twice at the press and twice at the release.
+    // The pointer outside the window is followed from the X events instead (TakeEvents).
+    SDL_SetHintWithPriority(SDL_HINT_MOUSE_AUTO_CAPTURE, "0", SDL_HINT_DEFAULT);
     SDL_LogSetOutputFunction(&DropLibraryLog, nullptr);
     if (!SkipUnreachableWayland(error)) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -135,7 +140,10 @@ class WindowBackend final : public BackendCore {
       Shutdown();
       return false;
     }
-    if (driverName == "x11") WatchXErrors(window_);
+    if (driverName == "x11") {
+      WatchXErrors(window_);
+      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
     if (!ChoosePresentation(driverName, error)) {
       Shutdown();
       return false;
@@ -248,12 +256,13 @@ class WindowBackend final : public BackendCore {
     return -1;
   }
 
-  // The window's title follows the game: the last moves, a win, what waits.
-  // The game record, when one is kept, follows it too.
+  // The window's title follows the game: the last moves, a win, what waits. It is set when
+  // the game next shows its picture or waits (ShowTitle), once for all that was announced
+  // meanwhile (a move and the computer's answer). The game record, when one is kept, follows
+  // the announcements as they come.
   void Announce(const GameEvent& event) override {
     narration_.Apply(event);
-    if (window_ != nullptr)
-      SDL_SetWindowTitle(window_, narration_.Title(options_.titleWords).c_str());
+    titleDue_ = true;
     record_.Apply(event, static_cast<uint64_t>(NowUs() / 1000));
   }
 
@@ -293,21 +302,41 @@ class WindowBackend final : public BackendCore {
 
   bool ScreenOpen() const override { return window_ != nullptr; }
 
+  // The title as the announcements so far make it, when it changed: every title set is a
+  // request to the window server, and its answer (the property changed) wakes the game.
+  void ShowTitle() {
+    if (!titleDue_ || window_ == nullptr) return;
+    titleDue_ = false;
+    std::string title = narration_.Title(options_.titleWords);
+    if (title == shownTitle_) return;
+    SDL_SetWindowTitle(window_, title.c_str());
+    shownTitle_ = std::move(title);
+  }
+
   // Sleeps until the time is up, or until input arrives: the game then sees it at once.
   bool WaitForInput(int64_t us) override {
+    ShowTitle();
     if (us <= 0) return false;
     if (window_ == nullptr) {
       Sleep(us);
     } else {
       // Waiting for input with no timer wakes the process only when an event comes.
       const int64_t ms = (us - 1) / 1000 + 1;
-      SDL_WaitEventTimeout(nullptr,
-                           us == Pacer::kForeverUs || ms > INT32_MAX ? -1 : static_cast<int>(ms));
+      const int timeoutMs = us == Pacer::kForeverUs || ms > INT32_MAX ? -1 : static_cast<int>(ms);
+      // On X11 the wait is on the connection itself. The video library's own wait, when an
+      // event it takes in inside the wait wakes it, also sends the program a message to wake
+      // it (meant for another thread waiting), which wakes the game a second time once it has
+      // gone back to sleep. Events the library already queued are taken at once.
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
+          !quickPut_.WaitForEvent(timeoutMs)) {
+        SDL_WaitEventTimeout(nullptr, timeoutMs);
+      }
     }
     return true;
   }
 
   void Sleep(int64_t us) override {
+    ShowTitle();
     if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
   }
 
@@ -330,6 +359,8 @@ class WindowBackend final : public BackendCore {
   }
 
   void EndShow() override {
+    // The title goes out with the picture.
+    ShowTitle();
     switch (presentation_) {
       case Presentation::kStrips:
         quickPut_.Flush();
@@ -362,8 +393,12 @@ class WindowBackend final : public BackendCore {
           End(0);
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_CLOSE) End(0);
-          UpdateViewport();
-          ShowWholeNextTime();
+          // The pointer or the keyboard coming and going changes neither the window's size
+          // nor what it shows.
+          if (!AboutInputOnly(e.window.event)) {
+            UpdateViewport();
+            ShowWholeNextTime();
+          }
           break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -393,12 +428,29 @@ class WindowBackend final : public BackendCore {
             if (IsHelpText(bytes, count)) helpAsked = true;
           }
           break;
+        case SDL_SYSWMEVENT: {
+          // While a button is held the X server reports the pointer outside the window too,
+          // and the video library, which keeps the pointer within the window's bounds, drops
+          // those reports: the game's pointer follows them along the picture's edge.
+          int x = 0;
+          int y = 0;
+          if (X11PointerMotion(e, x, y)) {
+            int w = 0;
+            int h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            pointerOutside_ = x < 0 || y < 0 || x >= w || y >= h;
+            if (pointerOutside_) MovePointer(x, y);
+          }
+          break;
+        }
         case SDL_MOUSEMOTION:
           MovePointer(e.motion.x, e.motion.y);
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-          MovePointer(e.button.x, e.button.y);
+          // Outside the window the video library gives the place where the pointer left it;
+          // the pointer is where the X server last reported it.
+          if (!pointerOutside_) MovePointer(e.button.x, e.button.y);
           if (e.button.button == SDL_BUTTON_LEFT) {
             QueueButton(0, e.type == SDL_MOUSEBUTTONDOWN);
           } else if (e.button.button == SDL_BUTTON_RIGHT) {
@@ -411,6 +463,20 @@ class WindowBackend final : public BackendCore {
     }
     if (toggles % 2 != 0) ToggleFullscreen();
     if (helpAsked) ShowHelp();
+  }
+
+  static bool AboutInputOnly(Uint8 windowEvent) {
+    switch (windowEvent) {
+      case SDL_WINDOWEVENT_ENTER:
+      case SDL_WINDOWEVENT_LEAVE:
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_TAKE_FOCUS:
+      case SDL_WINDOWEVENT_HIT_TEST:
+        return true;
+      default:
+        return false;
+    }
   }
 
   // A ? typed at the board asks for the help; in a dialog it is the dialog's (typed into a
@@ -737,6 +803,8 @@ class WindowBackend final : public BackendCore {
   SDL_Window* window_ = nullptr;
   Narration narration_;
   GameRecordFile record_;
+  bool titleDue_ = false;    // something was announced since the title was last looked at
+  std::string shownTitle_;   // the title the window has
   bool helpFailed_ = false;  // the help's message box could not be shown, and it was said
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -773,6 +841,8 @@ class WindowBackend final : public BackendCore {
   int windowedY_ = SDL_WINDOWPOS_CENTERED;
   bool coveredScreen_ = false;  // the game itself spread the window over the screen
   bool swallowText_ = false;
+  // The X server last reported the pointer outside the window (a button is held).
+  bool pointerOutside_ = false;
   SdlSpeaker speaker_;
   X11Put quickPut_;
 };

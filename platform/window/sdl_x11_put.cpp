@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,6 +103,18 @@ void WatchXErrors(SDL_Window* window) {
   if (XWindowOf(window, display, xwindow)) gXWatch.own = xwindow;
   XSetIOErrorHandler(&DisplayLost);
   XSetErrorHandler(&DisplayRefused);
+}
+
+bool X11PointerMotion(const SDL_Event& event, int& x, int& y) {
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+      event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  const XEvent& xevent = event.syswm.msg->msg.x11.event;
+  if (xevent.type != MotionNotify) return false;
+  x = xevent.xmotion.x;
+  y = xevent.xmotion.y;
+  return true;
 }
 
 struct X11Put::State {
@@ -273,4 +286,14 @@ void X11Put::FillBlack(const SDL_Rect& rect) {
 
 void X11Put::Flush() {
   if (state_) XFlush(state_->display);
+}
+
+bool X11Put::WaitForEvent(int timeoutMs) {
+  if (!state_) return false;
+  // Events the library already read (while it waited for an answer, say) are not on the
+  // connection any more: they are there to be taken, and the wait is over.
+  if (XPending(state_->display) > 0) return true;
+  pollfd connection{ConnectionNumber(state_->display), POLLIN, 0};
+  poll(&connection, 1, timeoutMs);
+  return true;
 }

@@ -25,6 +25,10 @@
 // before): a refused request that names that window is fatal, any other is survived.
 void WatchXErrors(SDL_Window* window);
 
+// The pointer's position in the game's window (x, y) when `event` is an X motion event SDL
+// passed on as it came (SDL_SYSWMEVENT, taken in on X11); false for any other event.
+bool X11PointerMotion(const SDL_Event& event, int& x, int& y);
+
 class X11Put {
  public:
   X11Put();
@@ -62,6 +66,11 @@ class X11Put {
   void FillBlack(const SDL_Rect& rect);
   // Sends what was put to the server, without waiting for it.
   void Flush();
+
+  // Waits until the X connection has an event, at most `timeoutMs` (-1: without a limit), or
+  // until a signal comes; what was put is sent first. False when it is not bound (nothing
+  // was waited for).
+  bool WaitForEvent(int timeoutMs);
 
   // Forgets the window (before it is destroyed).
   void Unbind();

@@ -543,6 +543,23 @@ headless_screen "click 570 435" "type $NAME" "key Enter" "click 370 235" "mouse 
 expect_region "the whole window equals the headless twin (name, X, O, pointer)" \
   640x480+0+0 "$WORK/first.png"
 
+# A button held off the board and dragged out of the window: the X server still reports the
+# pointer out there, and the game's pointer follows it along the picture's left edge; the
+# release out there ends the press, and the game plays on as before.
+xdotool windowmove --sync "$WID" 200 200 || true
+point_at 100 300
+xdotool mousedown 1
+sleep 0.1
+xdotool mousemove 100 500
+sleep 0.1
+xdotool mousemove 100 600
+headless_screen "${SCRIPT[@]}" "mouse 0 400" "wait 300" "shot $WORK/edge.png"
+expect_region "a held button dragged out of the window: the pointer follows along the edge" \
+  640x480+0+0 "$WORK/edge.png"
+xdotool mouseup 1
+xdotool windowmove --sync "$WID" 0 0 || true
+point_at 630 470
+
 # Between whole factors the picture fills the window's height and every pixel is a solid
 # block; a click on a cell of the grid's border places its X there.
 resize_window 1000 700
