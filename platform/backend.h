@@ -45,6 +45,9 @@ Backend& CurrentBackend();
 void ComposeScreen(uint32_t* out, bool withPointer, int pointerX, int pointerY);
 // Row y (0..479) of that picture, 640 pixels, without composing the rest.
 void ComposeRow(uint32_t* out, int y, bool withPointer, int pointerX, int pointerY);
+// Only columns x0 .. x1 - 1 of row y, into out[x0] .. out[x1 - 1] (a present of a small area).
+void ComposeSpan(uint32_t* out, int y, int x0, int x1, bool withPointer, int pointerX,
+                 int pointerY);
 // The row of the pointer's 16 x 16 shape that screen row y shows (0..15), with the pointer
 // at pointerY; -1 when y shows none of it.
 int PointerShapeRow(int y, int pointerY);

@@ -5,8 +5,13 @@
 #include "platform/platform.h"
 
 void ComposeRow(uint32_t* out, int y, bool withPointer, int pointerX, int pointerY) {
+  ComposeSpan(out, y, 0, kScreenWidth, withPointer, pointerX, pointerY);
+}
+
+void ComposeSpan(uint32_t* out, int y, int x0, int x1, bool withPointer, int pointerX,
+                 int pointerY) {
   const uint8_t* frame = gPlatform.frame[y];
-  for (int x = 0; x < kScreenWidth; ++x) out[x] = kPalette[frame[x]];
+  for (int x = x0; x < x1; ++x) out[x] = kPalette[frame[x]];
   if (!withPointer || !gPlatform.pointerVisible) return;
   // Each pointer pixel is (screen AND screen-mask) XOR pointer-mask, on the
   // 4-bit colour index, as a 16-colour mouse driver draws it.
@@ -18,7 +23,7 @@ void ComposeRow(uint32_t* out, int y, bool withPointer, int pointerX, int pointe
   const uint16_t pointerMask = gPlatform.pointerShape[16 + row];
   for (int col = 0; col < 16; ++col) {
     const int x = left + col;
-    if (x < 0 || x >= kScreenWidth) continue;
+    if (x < x0 || x >= x1) continue;
     const uint16_t bit = static_cast<uint16_t>(0x8000u >> col);
     uint8_t index = frame[x];
     if (!(screenMask & bit)) index = 0;

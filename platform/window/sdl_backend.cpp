@@ -642,7 +642,9 @@ class WindowBackend final : public BackendCore {
     if (wholeFactor_ > 0) {
       const int y = j / wholeFactor_;
       if (y != composedY_) {
-        ComposeRow(screenRow_, y, PointerShown(), pointer_.x, pointer_.y);
+        // Only the screen columns the output columns show (a move's cell, not its row).
+        ComposeSpan(screenRow_, y, ox0 / wholeFactor_, (ox0 + w - 1) / wholeFactor_ + 1,
+                    PointerShown(), pointer_.x, pointer_.y);
         composedY_ = y;
       }
       for (int i = 0; i < w; ++i) dst[i] = screenRow_[(ox0 + i) / wholeFactor_];
@@ -737,7 +739,12 @@ class WindowBackend final : public BackendCore {
       }
     }
     if (slot->pixels.size() < static_cast<size_t>(w)) slot->pixels.resize(static_cast<size_t>(w));
-    ComposeRow(screenRow_, y, PointerShown(), pointer_.x, pointer_.y);
+    // Only the screen columns the taps of these output columns mix (they go left to right).
+    const AxisTaps& firstTap = columnTaps_[static_cast<size_t>(ox0)];
+    const AxisTaps& lastTap = columnTaps_[static_cast<size_t>(ox0 + w - 1)];
+    ComposeSpan(screenRow_, y, firstTap.first,
+                std::min(lastTap.first + lastTap.count, kScreenWidth), PointerShown(), pointer_.x,
+                pointer_.y);
     ScaleRow(screenRow_, &columnTaps_[static_cast<size_t>(ox0)], w, slot->pixels.data());
     slot->y = y;
     return slot->pixels.data();
