@@ -7,8 +7,8 @@ import { createNews, newsText, takeAnnouncement, takeTyped } from './news.js';
 import { searchOf } from './settings.js';
 import { chooseLanguage, endedText, words } from './words.js';
 
-// page: {query, settings, args, touch, game()} from page.js (touch: whether the page is played
-// by finger); startRest: rest.js's start. Returns what page.js hands on.
+// page: {query, settings, touch, game()} from page.js (touch: whether the page is played by
+// finger); startRest: rest.js's start. Returns what page.js hands on.
 export function startControls(win, page, startRest) {
   const doc = win.document;
   const $ = (id) => doc.getElementById(id);
@@ -81,9 +81,6 @@ export function startControls(win, page, startRest) {
   const whole = $('whole');
   const nomouse = $('nomouse');
   $('keyboard').hidden = !touch;
-  sound.checked = !page.args.includes('--mute');
-  whole.checked = settings.get('wholePixels') === 'on';
-  nomouse.checked = query.has('nomouse');
   nomouse.addEventListener('change', () => {
     // A game without the mouse is a new run of the program, as with ?nomouse.
     if (nomouse.checked) query.set('nomouse', '');
@@ -116,6 +113,12 @@ export function startControls(win, page, startRest) {
       giveKeysBack(e.currentTarget, $('screen'));
     });
   }
+  // A switch used before its listener was there (page.js shows the kept settings from the
+  // start) takes effect now.
+  const changed = (box) => box.dispatchEvent(new win.Event('change'));
+  if (g && whole.checked !== g.wholePixels) changed(whole);
+  if (g && sound.checked === g.muted) changed(sound);
+  if (nomouse.checked !== query.has('nomouse')) changed(nomouse);
 
   return {
     help: rest.help,

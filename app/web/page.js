@@ -20,6 +20,11 @@ export function startPage(win) {
   // picture on: without touch it is not in the page at all.
   const touch = win.matchMedia('(pointer: coarse)').matches && !query.has('nomouse');
   $('typing').hidden = !touch;
+  // The switches show the kept settings from the start; the game takes their changes once the
+  // controls are there (controls.js).
+  $('sound').checked = !args.includes('--mute');
+  $('whole').checked = settings.get('wholePixels') === 'on';
+  $('nomouse').checked = query.has('nomouse');
   const game = () => win.Module && win.Module.gomoku;
   let endedCode = null;
 
@@ -51,7 +56,7 @@ export function startPage(win) {
     Promise.all([import('./controls.js'), import('./rest.js')]).then(([controls, rest]) => {
       const area = $('game');
       const room = `${area.clientWidth}x${area.clientHeight}`;
-      parts = controls.startControls(win, { query, settings, args, touch, game }, rest.startRest);
+      parts = controls.startControls(win, { query, settings, touch, game }, rest.startRest);
       // The page's words and the moves' markup may have changed the room around the picture:
       // it is fitted to it again.
       if (game() && `${area.clientWidth}x${area.clientHeight}` !== room) game().refit();
