@@ -104,10 +104,10 @@ MUTANTS = [
      "Mouse.*"),
     # ---- The platform: the pointer over the screen, the tone ----
     ("compose: the pointer not clipped at the left edge", "platform/compose.cpp",
-     "if (x < 0 || x >= kScreenWidth) continue;", "if (x >= kScreenWidth) continue;",
+     "if (x < x0 || x >= x1) continue;", "if (x >= x1) continue;",
      "test_platform", "Compose.*"),
     ("compose: the pointer not clipped at the right edge", "platform/compose.cpp",
-     "if (x < 0 || x >= kScreenWidth) continue;", "if (x < 0 || x > kScreenWidth) continue;",
+     "if (x < x0 || x >= x1) continue;", "if (x < x0 || x > x1) continue;",
      "test_platform", "Compose.*"),
     ("compose: the pointer's last row not drawn", "platform/compose.cpp",
      "return row >= 0 && row < 16 ? row : -1;", "return row >= 0 && row < 15 ? row : -1;",
