@@ -47,28 +47,44 @@ void BackendCore::Poll() {
   if (toneDue != std::numeric_limits<int64_t>::max()) {
     sleepUs = std::min(sleepUs, std::max<int64_t>(toneDue - now, 1000));
   }
-  if (PresentDue()) {
-    int64_t retryUs = 0;
-    if (CanShowNow(retryUs)) {
-      Present();
-    } else {
-      sleepUs = std::min(sleepUs, retryUs);
-    }
-  }
+  sleepUs = PresentOrRetry(sleepUs);
+  // A wake that brought the game nothing (the window resized, shown again or switched to
+  // fullscreen, the page's picture fitted again, the pointer entering the window) only shows
+  // the picture again: the wait goes on to its end, so that it runs no pass of the game's
+  // loop and moves nothing on the pacer's schedule. Only a key, a button or the pointer
+  // moving over the picture ends it early.
+  const int64_t endUs = sleepUs == Pacer::kForeverUs ? Pacer::kForeverUs : now + sleepUs;
   const int inputBefore = inputEvents_;
-  if (!WaitForInput(sleepUs)) return;
-  TakeEventsIfOpen();
+  for (int64_t waitUs = sleepUs;;) {
+    if (!WaitForInput(waitUs)) return;
+    if (TakeEventsIfOpen() || inputEvents_ != inputBefore) break;
+    const int64_t later = NowUs();
+    if (endUs != Pacer::kForeverUs && endUs - later < kWaitSlackUs) break;
+    waitUs = PresentOrRetry(endUs == Pacer::kForeverUs ? endUs : endUs - later);
+  }
   if (step.untilInput && inputEvents_ != inputBefore) pacer_.InputEndedSleep(NowUs());
+}
+
+int64_t BackendCore::PresentOrRetry(int64_t sleepUs) {
+  if (!PresentDue()) return sleepUs;
+  int64_t retryUs = 0;
+  if (CanShowNow(retryUs)) {
+    Present();
+    return sleepUs;
+  }
+  return std::min(sleepUs, retryUs);
 }
 
 // A pointer that moved gives the game a waiting pass's time to look at it before the pacer
 // lets it sleep for input (a held button dragged onto an empty cell places a mark).
-void BackendCore::TakeEventsIfOpen() {
-  if (!ScreenOpen()) return;
+bool BackendCore::TakeEventsIfOpen() {
+  if (!ScreenOpen()) return false;
   const int x = pointer_.x;
   const int y = pointer_.y;
   TakeEvents();
-  if (pointer_.x != x || pointer_.y != y) pacer_.NoteWork();
+  if (pointer_.x == x && pointer_.y == y) return false;
+  pacer_.NoteWork();
+  return true;
 }
 
 uint8_t BackendCore::TakeKey() {

@@ -85,7 +85,11 @@ class BackendCore : public Backend {
 
  private:
   bool PresentDue() const;
-  void TakeEventsIfOpen();
+  // Shows the picture when it is due; returns the sleep, cut short when the picture has to
+  // wait.
+  int64_t PresentOrRetry(int64_t sleepUs);
+  // True when the pointer moved.
+  bool TakeEventsIfOpen();
   void Play(int64_t endUs) {
     if (endUs != 0) PlayTone(tone_, endUs);
   }
@@ -102,6 +106,9 @@ class BackendCore : public Backend {
   // More polls than a pass of any loop that asks about the buttons makes between two
   // questions (the main loop: two questions and a key's poll).
   static constexpr int kPollsOfAPass = 16;
+  // A wait that ends this close to its time has run its time (a timer may fire a little
+  // early).
+  static constexpr int64_t kWaitSlackUs = 1000;
   KeyQueue keys_;
   Pacer pacer_;
   Tone tone_;

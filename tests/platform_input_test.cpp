@@ -168,18 +168,22 @@ TEST(PointerInput, SettleLeavesEachButtonInItsLatestStateWithNothingToReport) {
 }
 
 // The window's and the page's core on a clock of its own: each poll costs 0.5 ms, and the
-// events of `arriving` come in at the first burst boundary at or after their time.
+// events of `arriving` come in at the first burst boundary at or after their time. A window
+// event (the window resized or shown again, the page's picture fitted again) also ends a wait
+// at its time, as the window's and the page's waits end at any event.
 class CoreOnAClock final : public BackendCore {
  public:
+  static constexpr int kWindowEvent = -2;
   struct Arrival {
     int64_t atUs;
-    int button;  // -1: a key
+    int button;  // -1: a key; kWindowEvent: the picture is to be shown again whole
     bool down;
   };
   CoreOnAClock() : BackendCore(false) {}
   std::deque<Arrival> arriving;
   int64_t now = 0;
   int downAnswers = 0;  // questions answered with the left button down
+  int wholeShows = 0;   // the whole picture shown
 
   void PollFor(int64_t us, bool askButtons) {
     for (const int64_t end = now + us; now < end;) {
@@ -198,7 +202,9 @@ class CoreOnAClock final : public BackendCore {
     while (!arriving.empty() && arriving.front().atUs <= now) {
       const Arrival a = arriving.front();
       arriving.pop_front();
-      if (a.button < 0) {
+      if (a.button == kWindowEvent) {
+        ShowWholeNextTime();
+      } else if (a.button < 0) {
         const uint8_t enter = 13;
         QueueKeys(&enter, 1);
       } else {
@@ -206,13 +212,21 @@ class CoreOnAClock final : public BackendCore {
       }
     }
   }
-  void Show(const ScreenArea&, bool) override {}
+  void Show(const ScreenArea&, bool whole) override {
+    if (whole) ++wholeShows;
+  }
+  // A wait for input with nothing to come would never end: the game is let poll on instead.
   bool WaitForInput(int64_t us) override {
-    if (us == Pacer::kForeverUs) {
-      if (!arriving.empty()) now = std::max(now, arriving.front().atUs);
-    } else {
-      now += us;
+    if (us == Pacer::kForeverUs && arriving.empty()) return false;
+    const int64_t end = us == Pacer::kForeverUs ? std::numeric_limits<int64_t>::max() : now + us;
+    for (const Arrival& a : arriving) {
+      if (a.atUs >= end) break;
+      if (a.button == kWindowEvent || us == Pacer::kForeverUs) {
+        now = std::max(now, a.atUs);
+        return true;
+      }
     }
+    if (us != Pacer::kForeverUs) now = end;
     return true;
   }
   void Sleep(int64_t us) override { now += us; }
@@ -261,6 +275,54 @@ TEST(BackendCore, ATapIsKeptForALoopThatAsksButNotPastOneThatReadsOnlyKeys) {
     core.TakeKey();
     EXPECT_TRUE(core.ButtonDown(0));
   }
+}
+
+// The game's loops on the core, one run with window events during their waits and one
+// without: a blinking prompt (a change every thousand passes, drawn on every pass) and then
+// a loop that waits for a key. The events show the picture again whole and change nothing
+// the loops see: every pass runs at the same time, and the key is read when it comes.
+TEST(BackendCore, AWindowEventDuringAWaitOnlyShowsThePictureAgain) {
+  struct Run {
+    std::vector<int64_t> passes;  // the clock at each pass
+    int wholeShows = 0;
+  };
+  const auto play = [](const std::vector<int64_t>& windowEvents) {
+    ResetAllState();
+    CoreOnAClock core;
+    constexpr int64_t kKeyAtUs = 9'000'000;
+    for (const int64_t at : windowEvents) {
+      core.arriving.push_back({at, CoreOnAClock::kWindowEvent, false});
+    }
+    core.arriving.push_back({kKeyAtUs, -1, false});
+    Run run;
+    const auto pass = [&] {
+      run.passes.push_back(core.now);
+      core.Poll();
+      core.now += 10;
+    };
+    for (int64_t n = 1; core.now < 6'000'000; ++n) {
+      gPlatform.drawn = true;
+      gPlatform.pixelsChanged = n % 1000 == 0;
+      pass();
+    }
+    gPlatform.drawn = false;
+    gPlatform.pixelsChanged = false;
+    while (!core.KeyAvailable()) pass();
+    EXPECT_GE(core.now, kKeyAtUs);
+    EXPECT_LT(core.now, kKeyAtUs + Pacer::kAheadUs);
+    EXPECT_EQ(core.TakeKey(), 13);
+    run.wholeShows = core.wholeShows;
+    return run;
+  };
+  const Run quiet = play({});
+  // Within the blink's sleeps, a storm of them (a window dragged larger), and in the wait
+  // for the key.
+  const std::vector<int64_t> events = {1'730'000, 2'210'000, 2'210'400, 2'211'000,
+                                       3'905'000, 7'000'000, 7'000'300, 8'500'000};
+  const Run resized = play(events);
+  EXPECT_EQ(resized.passes, quiet.passes);
+  EXPECT_EQ(resized.passes.size(), quiet.passes.size());
+  EXPECT_GE(resized.wholeShows, quiet.wholeShows + 5);
 }
 
 // A game loop on a simulated clock: every poll costs costUs of wall time,
