@@ -20,9 +20,10 @@ for option in "$@"; do
         desktop-file-utils man-db locales)
       ;;
     --web)
-      # The web page (emscripten), its local server and its browser test. Node and npm
-      # count as there when their commands are, however they were installed.
-      packages+=(emscripten python3 chromium)
+      # The web page (emscripten; esbuild minifies and bundles the site's scripts), its local
+      # server and its browser test. Node and npm count as there when their commands are,
+      # however they were installed.
+      packages+=(emscripten esbuild python3 chromium)
       command -v node >/dev/null || packages+=(nodejs)
       command -v npm >/dev/null || packages+=(npm)
       ;;

@@ -87,21 +87,3 @@ test('docs/web.md names the job of every module, and of no other', () => {
   const listed = names(table.slice(0, table.indexOf('\n\n')), /^\| `([\w-]+\.js)` \|/gm);
   assert.deepEqual(sorted(listed), sorted(modules));
 });
-
-// The site's copies of the modules leave out every line that holds only a // comment
-// (app/web/strip_comments.cmake): that is safe while no template literal of a module holds such
-// a line, which this finds by following the literals through each module's text.
-test('no template literal of a module holds a line that the site leaves out', () => {
-  for (const f of modules) {
-    let inTemplate = false;
-    read('app/web/' + f).split('\n').forEach((line, i) => {
-      if (inTemplate && /^[ \t]*\/\//.test(line)) assert.fail(`${f}:${i + 1} is in a template literal`);
-      // Outside a literal a comment's backticks do not count; a quoted backtick ('`') neither.
-      const code = inTemplate ? line : line.replace(/\/\/.*$/, '');
-      for (const m of code.replace(/'`'|"`"|\\`/g, '').matchAll(/`/g)) {
-        if (m) inTemplate = !inTemplate;
-      }
-    });
-    assert.ok(!inTemplate, f + ' ends in a template literal');
-  }
-});
