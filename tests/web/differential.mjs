@@ -20,7 +20,8 @@
 // The page is driven as the twin applies a script: each command once the game has reacted to
 // the one before (the page's picture has stood still for a while and its events are taken
 // in), but for a command after a `# quick` line (a comment to the twin): clicks in quick
-// succession, which the page must keep and hand to the game one by one. The text cursor blinks on the wall clock on the page and on the virtual clock in the
+// succession, which the page must keep and hand to the game one by one. A `# viewport W H`
+// line resizes the page there (the twin has nothing to resize). The text cursor blinks on the wall clock on the page and on the virtual clock in the
 // twin, so a checkpoint inside a text entry may differ in the cursor's underline alone; that
 // is not counted as a difference.
 import { execFile } from 'node:child_process';
@@ -119,6 +120,9 @@ const KEYS = ['Enter', 'Esc', 'a', 'n', 'h', 'c', 'o', 'x', 'Backspace', 'Left',
 const TEXT = 'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .-';
 // Before a command, tells the page's player not to wait for the game's reaction to it.
 const QUICK = '# quick';
+// The page's viewport becomes W x H here (a comment to the twin): a resize in the middle of a
+// script changes nothing the game does.
+const VIEWPORT = /^# viewport (\d+) (\d+)$/;
 
 function makeScript(seed, commands, maxWait) {
   const rnd = random(seed);
@@ -349,12 +353,15 @@ async function playPage(browser, origin, lines, twin, dir) {
     const build = await page.evaluate(() => window.gomokuBuild);
     const expected = asyncify ? 'gomoku20' : 'gomoku20-jspi';
     if (build !== expected) throw new Error(`the page runs ${build}, not ${expected}`);
-    const rect = await page.evaluate(() => {
-      const b = document.getElementById('screen').getBoundingClientRect();
-      return [b.left, b.top, b.width, b.height];
-    });
-    const at = (x, y) => [rect[0] + (Number(x) + 0.5) * rect[2] / W,
-                          rect[1] + (Number(y) + 0.5) * rect[3] / H];
+    // A point of the picture where the canvas is now: the page may fit it again to another
+    // room (a resize, the controls' line), and a player aims at what is shown.
+    const at = async (x, y) => {
+      const rect = await page.evaluate(() => {
+        const b = document.getElementById('screen').getBoundingClientRect();
+        return [b.left, b.top, b.width, b.height];
+      });
+      return [rect[0] + (Number(x) + 0.5) * rect[2] / W, rect[1] + (Number(y) + 0.5) * rect[3] / H];
+    };
     await settle(page);
     let shot = 0;
     let rightHeld = false;
@@ -365,20 +372,27 @@ async function playPage(browser, origin, lines, twin, dir) {
         quick = true;
         continue;
       }
+      const viewport = VIEWPORT.exec(line);
+      if (viewport) {
+        await page.setViewport({ width: Number(viewport[1]), height: Number(viewport[2]),
+                                 deviceScaleFactor: 1 });
+        await settle(page);
+        continue;
+      }
       const space = line.indexOf(' ');
       const word = space < 0 ? line : line.slice(0, space);
       const rest = space < 0 ? '' : line.slice(space + 1);
       const args = rest.split(' ');
       switch (word) {
         case 'mouse':
-          await page.mouse.move(...at(args[0], args[1]));
+          await page.mouse.move(...await at(args[0], args[1]));
           break;
         case 'click': {
           // The twin releases the button as soon as the game has seen the press: on the page,
           // the press and its release come in one task, and the game is told of the release
           // at its next question after the press. A button held meanwhile makes both a
           // pointermove, as the browser sends a chorded press.
-          const [px, py] = at(args[0], args[1]);
+          const [px, py] = await at(args[0], args[1]);
           await page.mouse.move(px, py);
           await page.evaluate((px, py, held) => {
             const canvas = document.getElementById('screen');
@@ -459,7 +473,7 @@ const seeds = [
 const scriptOf = (seed) => {
   if (typeof seed === 'number') return makeScript(seed, options.commands, options.maxWait);
   return fs.readFileSync(seed, 'utf8').split('\n').map((l) => l.replace(/\r$/, ''))
-    .filter((l) => l.trim() !== '' && (l === QUICK || !l.trimStart().startsWith('#')))
+    .filter((l) => l.trim() !== '' && (l === QUICK || VIEWPORT.test(l) || !l.trimStart().startsWith('#')))
     .map((l) => (/^\s*shot(\s|$)/.test(l) ? 'shot' : l.trim()));
 };
 const differing = [];
