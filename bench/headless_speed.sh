@@ -10,6 +10,8 @@
 #
 # ROUNDS (default 9) runs of GAMES (default 6000) games each.
 set -euo pipefail
+# shellcheck source=../scripts/paths.sh
+source "$(dirname "$0")/../scripts/paths.sh"
 ROUNDS=${ROUNDS:-9}
 GAMES=${GAMES:-6000}
 (($# > 0)) || set -- build/release/app/gomoku20
@@ -17,8 +19,8 @@ for game in "$@"; do
   [[ -x $game ]] || { echo "headless_speed: no executable at $game" >&2; exit 2; }
 done
 [[ -x /usr/bin/time ]] || { echo "needs GNU time (/usr/bin/time, Debian package time)" >&2; exit 2; }
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-speed.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+WORK=$(own_temp_dir speed .gomoku20-speed)
+trap 'remove_own_temp_dir "$WORK" .gomoku20-speed' EXIT
 
 # N games after the name prompt; each line a command.
 script() {

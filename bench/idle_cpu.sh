@@ -13,6 +13,8 @@
 # the largest VmHWM of the game over the scenarios, one of which plays a few
 # moves. Xvfb runs with -noreset, so no start pays for a server reset.
 set -euo pipefail
+# shellcheck source=../scripts/paths.sh
+source "$(dirname "$0")/../scripts/paths.sh"
 
 BIN=${1:-./build/release/app/gomoku20}
 SECONDS_MEASURED=${IDLE_SECONDS:-10}
@@ -24,7 +26,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "idle_cpu: $tool is missing (apt-get install xvfb xdotool imagemagick)" >&2; exit 2; }
 done
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-idle.XXXXXX")
+WORK=$(own_temp_dir idle .gomoku20-idle)
 PEAK_KIB=0
 
 XVFB_PID=
@@ -32,7 +34,7 @@ GAME_PID=
 cleanup() {
   if [[ -n $GAME_PID ]]; then kill "$GAME_PID" 2>/dev/null || true; fi
   if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-  rm -rf "$WORK"
+  remove_own_temp_dir "$WORK" .gomoku20-idle
 }
 trap cleanup EXIT
 

@@ -15,6 +15,8 @@
 # missing and the script runs as root with apt-get (PEERS_INSTALL=0: do not install; a peer
 # that is not there is left out). They are no dependency of the project.
 set -euo pipefail
+# shellcheck source=../scripts/paths.sh
+source "$(dirname "$0")/../scripts/paths.sh"
 
 BIN=$(realpath "${1:-./build/release/app/gomoku20}")
 ROUNDS=${ROUNDS:-3}
@@ -54,8 +56,8 @@ programs+=("floor-xlib=$FLOORS/gomoku20-floor-xlib"
 # A home and a runtime directory of the run's own, so that every program starts as on its
 # first run (pente keeps its state in ~/.pente.ad, bovo in ~/.config) and nothing of the
 # caller's is read or written.
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-peers.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+WORK=$(own_temp_dir peers .gomoku20-peers)
+trap 'remove_own_temp_dir "$WORK" .gomoku20-peers' EXIT
 mkdir -m 700 "$WORK/home" "$WORK/runtime"
 export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/runtime
 

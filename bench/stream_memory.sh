@@ -6,13 +6,15 @@
 #
 #   bench/stream_memory.sh [build dir]    (default build/release)
 set -euo pipefail
+# shellcheck source=../scripts/paths.sh
+source "$(dirname "$0")/../scripts/paths.sh"
 BUILD=${1:-build/release}
 GAME=$BUILD/app/gomoku20
 PROBE=$BUILD/tools/gomoku20-probe
 BRAIN=$BUILD/tools/pbrain-gomoku20
 [[ -x /usr/bin/time ]] || { echo "needs GNU time (/usr/bin/time, Debian package time)" >&2; exit 2; }
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-stream.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+WORK=$(own_temp_dir stream .gomoku20-stream)
+trap 'remove_own_temp_dir "$WORK" .gomoku20-stream' EXIT
 
 maxrss() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n1; }
 

@@ -59,3 +59,20 @@ own_fresh_dir() { # DIR MARKER
   mkdir -p -- "$1"
   : >"$1/$2"
 }
+
+# Makes a fresh directory of the script's own under $TMPDIR (or /tmp), gomoku20-NAME.XXXXXX,
+# marks it with MARKER and prints its absolute path.
+own_temp_dir() { # NAME MARKER
+  local dir
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-$1.XXXXXX") || paths_die "no temporary directory could be made"
+  dir=$(realpath -- "$dir")
+  : >"$dir/$2"
+  printf '%s\n' "$dir"
+}
+
+# Deletes DIR only when it is a directory of the script's own, as own_temp_dir made it: an
+# absolute path other than /, no symbolic link, holding MARKER. Anything else is left alone.
+remove_own_temp_dir() { # DIR MARKER
+  [[ $1 == /?* && ! -L $1 && -d $1 && -f $1/$2 ]] || return 0
+  rm -rf -- "$1"
+}

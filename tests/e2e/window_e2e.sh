@@ -23,6 +23,8 @@ GAME=${1:?usage: window_e2e.sh GAME PROBE}
 PROBE=${2:?usage: window_e2e.sh GAME PROBE}
 TIMEOUT_S=${E2E_TIMEOUT:-15}
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/paths.sh
+source "$HERE/../../scripts/paths.sh"
 # shellcheck source=../support/missing.sh
 source "$HERE/../support/missing.sh"
 # shellcheck source=../support/xvfb.sh
@@ -35,7 +37,7 @@ for tool in Xvfb xdotool twm; do
 done
 need_imagemagick
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-e2e.XXXXXX")
+WORK=$(own_temp_dir e2e .gomoku20-e2e)
 XVFB_PID=
 GAME_PID=
 WM_PID=
@@ -47,7 +49,7 @@ cleanup() {
   if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
   local v
   for v in "${VARIANTS[@]}"; do kill "${v#*:}" 2>/dev/null || true; done
-  if [[ $PASSED == 1 ]]; then rm -rf "$WORK"; else echo "screenshots kept in $WORK"; fi
+  if [[ $PASSED == 1 ]]; then remove_own_temp_dir "$WORK" .gomoku20-e2e; else echo "screenshots kept in $WORK"; fi
 }
 trap cleanup EXIT
 

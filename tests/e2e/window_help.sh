@@ -15,6 +15,8 @@ set -euo pipefail
 GAME=${1:?usage: window_help.sh GAME}
 TIMEOUT_S=${E2E_TIMEOUT:-15}
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../scripts/paths.sh
+source "$HERE/../../scripts/paths.sh"
 # shellcheck source=../support/missing.sh
 source "$HERE/../support/missing.sh"
 # shellcheck source=../support/xvfb.sh
@@ -27,14 +29,14 @@ for tool in Xvfb xdotool xwininfo xprop tesseract localedef; do
 done
 need_imagemagick
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/gomoku20-help.XXXXXX")
+WORK=$(own_temp_dir help .gomoku20-help)
 XVFB_PID=
 GAME_PID=
 PASSED=0
 cleanup() {
   if [[ -n $GAME_PID ]]; then kill "$GAME_PID" 2>/dev/null || true; fi
   if [[ -n $XVFB_PID ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-  if [[ $PASSED == 1 ]]; then rm -rf "$WORK"; else echo "screenshots kept in $WORK"; fi
+  if [[ $PASSED == 1 ]]; then remove_own_temp_dir "$WORK" .gomoku20-help; else echo "screenshots kept in $WORK"; fi
 }
 trap cleanup EXIT
 

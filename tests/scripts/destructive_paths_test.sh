@@ -5,7 +5,7 @@
 # a relative path is the caller's, an empty one and / are refused, a directory the script did
 # not make is refused whatever its shape, and an argument that begins with "-" or names no
 # commit is refused, each with one line and exit code 2, before any file is touched. Every case
-# ends before anything is built.
+# ends before anything is built. A temporary directory is deleted only when the script made it.
 #
 #   tests/scripts/destructive_paths_test.sh
 set -euo pipefail
@@ -62,6 +62,21 @@ package_ci.sh|work|2|package_ci: $caller/work/first exists and was not made by t
 package_ci.sh|--output=out.txt|2|package_ci: WORK_DIR '--output=out.txt' begins with '-'
 release.sh|--output=out.txt|2|release: COMMIT '--output=out.txt' begins with '-'
 EOT
+
+# The scripts' temporary directories: only one that own_temp_dir made, named by its absolute
+# path, is deleted; an empty, a relative or the root path, a directory without the marker and
+# a symbolic link to a marked one are left alone.
+# shellcheck source=../../scripts/paths.sh
+source "$root/scripts/paths.sh"
+own=$(own_temp_dir paths-own .gomoku20-paths-test)
+ln -s "$own" "$own.link"
+for dir in "" / . theirs "$caller/theirs" "$caller" "$own.link"; do
+  remove_own_temp_dir "$dir" .gomoku20-paths-test
+done
+[[ -f $own/.gomoku20-paths-test ]] || { echo "FAIL: a marked directory was deleted through a link" >&2; failed=1; }
+rm -- "$own.link"
+remove_own_temp_dir "$own" .gomoku20-paths-test
+[[ ! -e $own ]] || { echo "FAIL: $own, made by own_temp_dir, was not deleted" >&2; failed=1; }
 
 # Nothing of the caller's was deleted, written, truncated or made.
 after=$(snapshot)
