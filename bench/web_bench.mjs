@@ -20,6 +20,7 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
+import { sendFile, siteFile } from '../tests/web/static_host.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(path.join(here, '..', 'tests', 'web', 'package.json'));
@@ -91,24 +92,15 @@ setInterval(() => {
 </script></body></html>`;
 const floors = { '/floor.html': floorPage(false), '/floor-blink.html': floorPage(true) };
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.png': 'image/png', '.json': 'application/manifest+json' };
 const server = http.createServer((req, res) => {
   const name = new URL(req.url, 'http://x').pathname;
   if (floors[name]) return res.writeHead(200, { 'Content-Type': 'text/html' }).end(floors[name]);
   // /before/... is the earlier build of the site, when one is given.
   const root = name.startsWith('/before/') && beforeDir ? beforeDir : siteDir;
   const rest = name.startsWith('/before/') ? name.slice('/before'.length) : name;
-  const file = path.join(root, rest === '/' ? 'index.html' : rest);
-  if (!fs.existsSync(file)) return res.writeHead(404).end();
-  const type = types[path.extname(file)] || 'application/octet-stream';
-  // As a static host: a file's gzipped copy from the build in its place, to a browser that takes it.
-  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(`${file}.gz`)) {
-    res.writeHead(200, { 'Content-Type': type, 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' });
-    return fs.createReadStream(`${file}.gz`).pipe(res);
-  }
-  res.writeHead(200, { 'Content-Type': type });
-  fs.createReadStream(file).pipe(res);
+  const file = siteFile(path.resolve(root), rest);
+  if (!file) return res.writeHead(404).end();
+  sendFile(req, res, file, { gzipCopies: true });
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;

@@ -21,7 +21,7 @@ import { fileURLToPath } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
-import { contentType } from './static_host.mjs';
+import { contentType, siteFile } from './static_host.mjs';
 
 const [siteDir] = process.argv.slice(2);
 if (!siteDir) {
@@ -110,8 +110,8 @@ function serve(folders) {
     const prefix = Object.keys(folders).find((p) => url.startsWith(p));
     const dir = prefix && folders[prefix];
     const name = prefix ? url.slice(prefix.length) || 'index.html' : '';
-    const file = dir ? path.join(dir, name) : '';
-    if (!dir || !file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = dir && siteFile(dir, name);
+    if (!file) {
       log.push(`${req.method} ${url} 404`);
       res.writeHead(404).end();
       return;
