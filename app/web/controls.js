@@ -5,7 +5,7 @@
 import { giveKeysBack, returnKeysFrom } from './keys.js';
 import { createNews, newsText, takeAnnouncement, takeTyped } from './news.js';
 import { searchOf } from './settings.js';
-import { chooseLanguage, endedText, words } from './words.js';
+import { chooseLanguage, elementWords, endedText, nextLanguage, words } from './words.js';
 
 // page: {query, settings, touch, game()} from page.js (touch: whether the page is played by
 // finger); startRest: rest.js's start. Returns what page.js hands on.
@@ -46,26 +46,22 @@ export function startControls(win, page, startRest) {
   function applyLanguage() {
     const w = words[state.lang];
     doc.documentElement.lang = state.lang;
-    $('helpButton').textContent = w.help;
-    $('soundText').textContent = w.sound;
-    $('nomouseText').textContent = w.nomouse;
-    $('wholeText').textContent = w.whole;
+    for (const [id, name] of Object.entries(elementWords)) $(id).textContent = w[name];
     $('turn').textContent = w.turn;
     $('wholeText').parentElement.title = w.wholeTitle;
-    $('keyboard').textContent = w.keyboard;
-    $('fullscreen').textContent = w.fullscreen;
-    $('language').textContent = w.other;
-    $('language').lang = w.otherLang;
+    // The switch names the next language in its own words.
+    const next = nextLanguage(state.lang);
+    $('language').textContent = words[next].name;
+    $('language').lang = next;
     $('hint').textContent = touch ? w.hintTouch : query.has('nomouse') ? w.hintKeys : w.hintMouse;
     $('screen').setAttribute('aria-label', w.canvas);
-    $('again').textContent = w.again;
     $('endedText').textContent = endedText(w, state.endedCode);
     rest.language();
     showNews();
   }
   $('language').addEventListener('click', () => {
-    // The switch names the next language: English, Slovak, Czech and round again.
-    state.lang = words[state.lang].otherLang;
+    // English, Slovak, Czech and round again.
+    state.lang = nextLanguage(state.lang);
     query.set('lang', state.lang);
     win.history.replaceState(null, '', searchOf(query));
     applyLanguage();

@@ -45,9 +45,9 @@ export function fillHelpBody(doc, body, w, glossary) {
   body.append(table(doc, [w.text, w.meaning], glossary.texts || [], 'code'));
 }
 
-// The panel, over the game (its words are set with the page's language).
+// The panel, over the game (its words are set with the page's language, words.js).
 const PANEL = `<section id="helpPanel" role="dialog" aria-labelledby="helpTitle" hidden>
-  <div id="helpTop"><h2 id="helpTitle">Help</h2><button id="helpClose">Close</button></div>
+  <div id="helpTop"><h2 id="helpTitle"></h2><button id="helpClose"></button></div>
   <div id="helpBody"></div>
 </section>`;
 

@@ -4,14 +4,15 @@
 // cell asked for by name (F3).
 import { cellText, moveRows, parseCell, recordText } from './record.js';
 
+// The section's markup; its words are set with the page's language (rest.js, words.js).
 const SECTION = `<section id="moves" aria-labelledby="movesTitle">
-  <h2 id="movesTitle" class="unseen">Moves</h2>
+  <h2 id="movesTitle" class="unseen"></h2>
   <p id="movesNote"></p>
   <ol id="moveList" tabindex="0" aria-labelledby="movesTitle"></ol>
   <div id="recordTools">
-    <button id="copyRecord">Copy the record</button>
-    <button id="downloadRecord">Download the record</button>
-    <label><span id="cellAskText">Cell (F3):</span>
+    <button id="copyRecord"></button>
+    <button id="downloadRecord"></button>
+    <label><span id="cellAskText"></span>
       <input id="cellAsk" type="text" size="6" autocomplete="off" spellcheck="false"></label>
   </div>
 </section>`;

@@ -9,6 +9,8 @@ import path from 'node:path';
 import test from 'node:test';
 import { fileURLToPath } from 'node:url';
 
+import { elementWords, words } from '../../../app/web/words.js';
+
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 const read = (file) => fs.readFileSync(path.join(root, file), 'utf8');
 const names = (text, pattern) => new Set([...text.matchAll(pattern)].map((m) => m[1]));
@@ -75,11 +77,23 @@ test('the page preloads the modules of its first picture, and the rest comes aft
   const later = [...read('app/web/page.js').matchAll(/import\('\.\/([\w-]+\.js)'\)/g)].map((m) => m[1]);
   assert.deepEqual(sorted(later), ['controls.js', 'offline.js', 'rest.js']);
   assert.deepEqual(sorted(new Set([...first, ...closure(...later)])), sorted(modules));
-  for (const f of ['controls.js', 'news.js', 'words.js', 'offline.js', 'rest.js', 'help.js',
-                   'moves.js', 'record.js', 'loupe.js', 'layout.js']) {
+  for (const f of ['controls.js', 'news.js', 'words.js', 'words_en.js', 'words_sk.js', 'words_cs.js',
+                   'offline.js', 'rest.js', 'help.js', 'moves.js', 'record.js', 'loupe.js', 'layout.js']) {
     assert.ok(!first.has(f), f + ' waits for the first picture');
   }
   assert.doesNotMatch(html, /glossary\.js|id="helpPanel"|id="moves"/);
+});
+
+// Until the controls come the page's markup shows their words in English: the same as
+// words_en.js, so that an English page keeps them when the controls come.
+test('the markup\'s words are words_en.js\'s', () => {
+  const html = read('app/web/index.html');
+  const shown = (id) => {
+    const m = html.match(new RegExp(`<\\w+ id="${id}"[^>]*>([^<]*)<`));
+    return m ? m[1] : `no element ${id}`;
+  };
+  const ids = { ...elementWords, hint: 'hintMouse', endedText: 'ended' };
+  for (const [id, name] of Object.entries(ids)) assert.equal(shown(id), words.en[name], id);
 });
 
 test('docs/web.md names the job of every module, and of no other', () => {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import { createNews, newsText, takeAnnouncement, takeTyped } from '../../../app/web/news.js';
-import { chooseLanguage, words } from '../../../app/web/words.js';
+import { chooseLanguage, nextLanguage, words } from '../../../app/web/words.js';
 
 // A few texts of the glossary with their meanings, as glossary.js gives them.
 const texts = {
@@ -97,9 +97,10 @@ test('every language has the words English has, and the switch goes round them a
     assert.deepEqual(Object.keys(words[lang]).sort(), Object.keys(words.en).sort(), lang);
     assert.equal(words[lang].touchRows.length, words.en.touchRows.length, lang);
   }
+  // The switch names the next language in that language's own words.
   const seen = [];
-  for (let lang = 'en'; !seen.includes(lang); lang = words[lang].otherLang) seen.push(lang);
-  assert.deepEqual(seen.sort(), Object.keys(words).sort());
+  for (let lang = 'en'; !seen.includes(lang); lang = nextLanguage(lang)) seen.push(lang);
+  assert.deepEqual(seen.map((lang) => `${lang} ${words[lang].name}`), ['en English', 'sk Slovensky', 'cs Česky']);
 });
 
 test('the page\'s language: asked for, else the browser\'s first', () => {

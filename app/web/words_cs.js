@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The page's own words in Czech, by the names of words_en.js (words.js holds every language
+// and the choice of the page's language).
+export const cs = {
+  help: 'Nápověda', close: 'Zavřít', sound: 'Zvuk', nomouse: 'Hrát klávesnicí',
+  whole: 'Celé pixely', wholeTitle: 'Obraz jen v celých násobcích své velikosti',
+  turn: 'Otoč telefon a plocha bude větší.',
+  keyboard: 'Klávesnice', fullscreen: 'Celá obrazovka', name: 'Česky',
+  hintMouse: 'Klikni na volné pole pro své X. Bez myši? Tabulátorem na „Hrát klávesnicí“. Esc: konec. ? nebo F1: nápověda.',
+  hintKeys: 'Piškvorky proti počítači: napiš sloupec, Enter, řádek, Enter. Esc ukončí hru. ? nebo F1: nápověda.',
+  hintTouch: 'Piškvorky proti počítači: ťukni na volné pole pro své X. Tlačítko Klávesnice otevře klávesnici pro zadání jména.',
+  canvas: 'gomoku20, hra: piškvorky na ploše 20 krát 20. Texty hry jsou slovensky bez diakritiky: ? nebo F1 otevře nápovědu s jejich významem. Bez myši? Tabulátorem na „Hrát klávesnicí“.',
+  quote: ['„', '“'], about: 'O hře', rules: 'Pravidla', controls: 'Ovládání', texts: 'Texty hry',
+  keys: 'Klávesy', what: 'Co dělají', text: 'Text', meaning: 'Význam',
+  you: 'Ty', computer: 'Počítač', youWon: 'Vyhrál jsi', computerWon: 'Vyhrál počítač',
+  score: 'skóre', board: 'Nová plocha.', message: 'Zpráva', question: 'Otázka',
+  entry: 'Zadej text', enterOk: 'Enter: OK', yesNo: 'a nebo Enter: ANO (ano), n nebo Esc: NIE (ne)',
+  typeEnter: 'Napiš a stiskni Enter (Esc ponechá původní text)',
+  ended: 'Hra skončila.', again: 'Hrát znovu',
+  memory: 'Hře došla paměť (chyba 203).',
+  stopped: (code) => 'Hra se zastavila (kód ' + code + ').',
+  moves: 'Tahy', movesNote: 'Tahy jsou sloupec, řádek:', last: 'poslední tah počítače',
+  copy: 'Kopírovat záznam', download: 'Stáhnout záznam', copied: 'Záznam je zkopírovaný.',
+  copyFailed: 'Záznam se nepodařilo zkopírovat: použij Stáhnout.',
+  cellAsk: 'Pole (F3):', free: 'volné', noCell: 'Takové pole není: napiš sloupec,řádek, obojí 1 až 20.',
+  emptyBoard: 'Plocha je prázdná.', around: 'Okolí', row: 'Řádek', columns: 'sloupce',
+  noMouse: 'Bez myši? Tabulátorem na „Hrát klávesnicí“.', typed: 'Napsáno', at: 'na',
+  column: 'Sloupec?', rowAsk: 'Řádek?',
+  optionsOpen: 'Nastavení: h tvoje jméno, c jméno počítače, o barva O, x barva X, Enter OK.',
+  colourO: 'Barva O', colourX: 'Barva X',
+  colours: ['černá', 'modrá', 'zelená', 'tyrkysová', 'červená', 'purpurová', 'hnědá', 'světle šedá', 'tmavě šedá',
+            'světle modrá', 'světle zelená', 'světle tyrkysová', 'světle červená', 'světle purpurová', 'žlutá', 'bílá'],
+  touchRows: [
+    ['Ťuknutí na pole', 'Tvoje X na to volné pole. Jinde na obraze funguje ťuknutí jako kliknutí.'],
+    ['Prst na obraze', 'Lupa nad prstem ukazuje zvětšená pole pod ním a orámuje pole, na které zahraješ, když prst zvedneš: posuň ho na jiné pole a zvedni, zahraješ tam.'],
+    ['Tlačítko Klávesnice', 'Otevře klávesnici pro zadání tvého jména nebo jména počítače. Dokud hra čeká na jméno, totéž udělá ťuknutí na obraz.'],
+  ],
+};

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// The page's own words in Slovak, by the names of words_en.js (words.js holds every language
+// and the choice of the page's language).
+export const sk = {
+  help: 'Pomoc', close: 'Zavrieť', sound: 'Zvuk', nomouse: 'Hrať klávesnicou',
+  whole: 'Celé pixely', wholeTitle: 'Obraz len v celých násobkoch svojej veľkosti',
+  turn: 'Otoč telefón a plocha bude väčšia.',
+  keyboard: 'Klávesnica', fullscreen: 'Celá obrazovka', name: 'Slovensky',
+  hintMouse: 'Klikni na voľné pole pre svoje X. Bez myši? Tabulátorom na „Hrať klávesnicou“. Esc: koniec. ? alebo F1: pomoc.',
+  hintKeys: 'Piškvorky proti počítaču: napíš stĺpec, Enter, riadok, Enter. Esc ukončí hru. ? alebo F1: pomoc.',
+  hintTouch: 'Piškvorky proti počítaču: ťukni na voľné pole pre svoje X. Tlačidlo Klávesnica otvorí klávesnicu na zadanie mena.',
+  canvas: 'gomoku20, hra: piškvorky na ploche 20 krát 20. Texty hry sú bez diakritiky: ? alebo F1 otvorí pomoc s ich významom. Bez myši? Tabulátorom na „Hrať klávesnicou“.',
+  quote: ['„', '“'], about: 'O hre', rules: 'Pravidlá', controls: 'Ovládanie', texts: 'Texty hry',
+  keys: 'Klávesy', what: 'Čo robia', text: 'Text', meaning: 'Význam',
+  you: 'Ty', computer: 'Počítač', youWon: 'Vyhral si', computerWon: 'Vyhral počítač',
+  score: 'skóre', board: 'Nová plocha.', message: 'Správa', question: 'Otázka',
+  entry: 'Zadaj text', enterOk: 'Enter: OK', yesNo: 'a alebo Enter: ANO (áno), n alebo Esc: NIE (nie)',
+  typeEnter: 'Napíš a stlač Enter (Esc ponechá pôvodný text)',
+  ended: 'Hra sa skončila.', again: 'Hrať znova',
+  memory: 'Hre došla pamäť (chyba 203).',
+  stopped: (code) => 'Hra sa zastavila (kód ' + code + ').',
+  moves: 'Ťahy', movesNote: 'Ťahy sú stĺpec, riadok:', last: 'posledný ťah počítača',
+  copy: 'Kopírovať záznam', download: 'Stiahnuť záznam', copied: 'Záznam je skopírovaný.',
+  copyFailed: 'Záznam sa nedal skopírovať: použi Stiahnuť.',
+  cellAsk: 'Pole (F3):', free: 'voľné', noCell: 'Také pole nie je: napíš stĺpec,riadok, oba 1 až 20.',
+  emptyBoard: 'Plocha je prázdna.', around: 'Okolie', row: 'Riadok', columns: 'stĺpce',
+  noMouse: 'Bez myši? Tabulátorom na „Hrať klávesnicou“.', typed: 'Napísané', at: 'na',
+  column: 'Stĺpec?', rowAsk: 'Riadok?',
+  optionsOpen: 'Nastavenia: h tvoje meno, c meno počítača, o farba O, x farba X, Enter OK.',
+  colourO: 'Farba O', colourX: 'Farba X',
+  colours: ['čierna', 'modrá', 'zelená', 'tyrkysová', 'červená', 'purpurová', 'hnedá', 'svetlosivá', 'tmavosivá',
+            'svetlomodrá', 'svetlozelená', 'svetlotyrkysová', 'svetločervená', 'svetlopurpurová', 'žltá', 'biela'],
+  touchRows: [
+    ['Ťuknutie na pole', 'Tvoje X na to voľné pole. Inde na obraze ťuknutie funguje ako kliknutie.'],
+    ['Prst na obraze', 'Lupa nad prstom ukazuje zväčšené polia pod ním a orámuje pole, na ktoré zahráš, keď prst zdvihneš: posuň ho na iné pole a zdvihni, zahráš tam.'],
+    ['Tlačidlo Klávesnica', 'Otvorí klávesnicu na písanie tvojho mena alebo mena počítača. Kým hra čaká na meno, to isté urobí ťuknutie na obraz.'],
+  ],
+};
