@@ -17,8 +17,8 @@ struct Glossary {
   std::span<const std::string_view> rules;
   std::span<const GlossaryPair> controls;
   std::span<const GlossaryPair> texts;
-  // The words of the window's title and help, and of --help's headings, by their name: "you",
-  // "yes", a text of the game for its short meaning ("KONIEC": "quit?").
+  // The words of the window's title and help, and of --help's and the README's headings, by
+  // their name: "you", "yes", a text of the game for its short meaning ("KONIEC": "quit?").
   std::span<const GlossaryPair> words;
   std::span<const std::string_view> usage;  // the lines of --help before the glossary
 

@@ -34,7 +34,8 @@ endmacro()
 #   ABOUT_L, RULES_L, USAGE_L     lists of lines
 #   KEYS_L, CONTROLS_L            the controls: keys and what they do
 #   TEXTS_L, MEANINGS_L           the texts of the game as the screen shows them, and their meaning
-#   WORDNAMES_L, WORDS_L          the words of the title and the window's help, by name
+#   WORDNAMES_L, WORDS_L          the words of the title, the window's help and the README's
+#                                 headings, by name
 function(gomoku20_read_language file language)
   file(READ ${file} whole)
   string(REPLACE ";" "${GOMOKU20_SEMICOLON}" whole "${whole}")
@@ -315,25 +316,29 @@ function(gomoku20_glossary_man controls glossary)
   set(${glossary} "${g}" PARENT_SCOPE)
 endfunction()
 
+# Sets `out` in the caller's scope to the glossary's word of that name in a language.
+function(gomoku20_glossary_word out language name)
+  list(FIND GLOSSARY_WORDNAMES "${name}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "The help's glossary has no word \"${name}\"")
+  endif()
+  list(GET GLOSSARY_WORDS_${language} ${at} word)
+  set(${out} "${word}" PARENT_SCOPE)
+endfunction()
+
 # The README's section, in Markdown: the rules, the controls and the texts in English, then the
-# same in each other language in a folded block.
+# same in each other language in a folded block named in that language. Its headings are the
+# glossary's words.
 function(gomoku20_glossary_markdown out)
-  set(headings_en "Rules" "Controls" "The texts of the game" "Keys" "What they do" "Text" "Meaning")
-  set(headings_sk "Pravidlá" "Ovládanie" "Texty hry" "Klávesy" "Čo robia" "Text" "Význam")
-  set(headings_cs "Pravidla" "Ovládání" "Texty hry" "Klávesy" "Co dělají" "Text" "Význam")
-  set(summary_sk "Po slovensky")
-  set(summary_cs "Česky")
+  set(headings rules controls texts keys_heading what_heading text_heading meaning_heading summary)
+  set(names rules controls texts keys "what they do" text meaning "this language")
   set(md "")
   foreach(language IN LISTS GOMOKU20_LANGUAGES)
-    list(GET headings_${language} 0 rules)
-    list(GET headings_${language} 1 controls)
-    list(GET headings_${language} 2 texts)
-    list(GET headings_${language} 3 keys_heading)
-    list(GET headings_${language} 4 what_heading)
-    list(GET headings_${language} 5 text_heading)
-    list(GET headings_${language} 6 meaning_heading)
+    foreach(heading name IN ZIP_LISTS headings names)
+      gomoku20_glossary_word(${heading} ${language} "${name}")
+    endforeach()
     if(NOT language STREQUAL "en")
-      string(APPEND md "<details lang=\"${language}\"><summary>${summary_${language}}</summary>\n\n")
+      string(APPEND md "<details lang=\"${language}\"><summary>${summary}</summary>\n\n")
     endif()
     foreach(line IN LISTS GLOSSARY_ABOUT_${language})
       string(APPEND md "${line}\n")
