@@ -50,21 +50,30 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // ---- Sizes -------------------------------------------------------------------------------
-for (const build of ['gomoku20-jspi', 'gomoku20']) {
+// The build with Asyncify is two files of the site; the build the browser suspends is carried
+// in index.html (its module in base64, its script as text), made from the files the web build
+// leaves beside the site (carried/), whose sizes are given where they are there.
+const sizeLine = (file, label = path.basename(file)) => {
+  const data = fs.readFileSync(file);
+  const gz = zlib.gzipSync(data, { level: 9 }).length;
+  console.log(`size ${label}: ${data.length} bytes, ${gz} gzipped`);
+  return [data.length, gz];
+};
+const carriedDir = path.join(siteDir, '..', 'carried');
+const builds = [['gomoku20-jspi', carriedDir], ['gomoku20', siteDir]];
+for (const [build, dir] of builds) {
+  if (!fs.existsSync(path.join(dir, `${build}.wasm`))) continue;
   let total = 0;
   let totalGz = 0;
   for (const name of [`${build}.wasm`, `${build}.js`]) {
-    const data = fs.readFileSync(path.join(siteDir, name));
-    const gz = zlib.gzipSync(data, { level: 9 }).length;
-    total += data.length;
+    const [raw, gz] = sizeLine(path.join(dir, name));
+    total += raw;
     totalGz += gz;
-    console.log(`size ${name}: ${data.length} bytes, ${gz} gzipped`);
   }
   console.log(`size ${build}.wasm + ${build}.js: ${total} bytes (${(total / 1024).toFixed(1)} KiB), ` +
               `${totalGz} gzipped (${(totalGz / 1024).toFixed(1)} KiB)`);
 }
-const index = fs.readFileSync(path.join(siteDir, 'index.html'));
-console.log(`size index.html: ${index.length} bytes, ${zlib.gzipSync(index, { level: 9 }).length} gzipped`);
+sizeLine(path.join(siteDir, 'index.html'));
 
 // ---- The page on loopback ------------------------------------------------------------------
 // The floor pages: the least a page does to show a picture on a canvas, and to blink a cursor.

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The page around the game: hands the game its Module and starts it (the contract between the
-// two is written down in docs/web.md). It runs before the game's script, which the page's head
-// has been fetching meanwhile, and so sets up everything that the script reads, and the page's
+// two is written down in docs/web.md). It runs at the end of the page's markup (start.js),
+// before the game's script, and so sets up everything that the script reads, and the page's
 // key rules, which hold from the first key the game can read. Everything else waits for the
 // game's first picture: then the controls, the line under the picture, the language, the help,
 // the moves and the loupe (controls.js, rest.js) are fetched and started, and the service
 // worker is registered (offline.js).
+import { base64Bytes, carriedBuild, runCarriedScript } from './carried.js';
 import { installKeys } from './keys.js';
 import { createSettings, gameArguments } from './settings.js';
 import { startMain, suspendingImports } from './suspend.js';
@@ -88,28 +89,45 @@ export function startPage(win) {
   });
 
   // ---- The game ----
-  // The build the page's head chose and has been compiling (suspend.js): the one the browser
-  // suspends where it can, else the one with Asyncify.
+  // The build the page's head chose (boot.js): the one the browser suspends where it can, which
+  // the page carries in itself (carried.js), else the one with Asyncify, whose module the head
+  // has been compiling.
   const build = win.gomokuBuild || 'gomoku20';
   const suspending = build === 'gomoku20-jspi';
+  const carried = carriedBuild(doc, build);
   const gameCode = win.gomokuCode;
   const failed = (e) => win.console.error('gomoku20: the game could not start:', e);
+  // The carried module is compiled and instantiated at once, so that the game starts while the
+  // page is parsed.
+  const instantiateCarried = (imports, receive) => {
+    try {
+      const code = new WebAssembly.Module(base64Bytes(carried.code.text, win.atob));
+      const instance = new WebAssembly.Instance(code,
+        suspending ? suspendingImports(imports, WebAssembly) : imports);
+      receive(instance, code);
+      return instance.exports;
+    } catch (e) {
+      failed(e);
+      return {};
+    }
+  };
+  // The fetched module, compiled as the page started; a server that does not send it as
+  // application/wasm makes the streaming compile fail, and it is compiled from its bytes.
+  const instantiateFetched = (imports, receive) => {
+    gameCode
+      .catch(() => win.fetch(`${build}.wasm`, { credentials: 'same-origin' })
+        .then((response) => response.arrayBuffer())
+        .then((bytes) => WebAssembly.compile(bytes)))
+      .then((code) => WebAssembly.instantiate(code,
+        suspending ? suspendingImports(imports, WebAssembly) : imports)
+        .then((instance) => receive(instance, code)))
+      .catch(failed);
+    return {};
+  };
   win.Module = {
     arguments: args,
     canvas: $('screen'),
-    // The module compiled as the page started (the page's head); a server that does not send
-    // it as application/wasm makes the streaming compile fail, and it is compiled from its bytes.
-    instantiateWasm: gameCode && ((imports, receive) => {
-      gameCode
-        .catch(() => win.fetch(`${build}.wasm`, { credentials: 'same-origin' })
-          .then((response) => response.arrayBuffer())
-          .then((bytes) => WebAssembly.compile(bytes)))
-        .then((code) => WebAssembly.instantiate(code,
-          suspending ? suspendingImports(imports, WebAssembly) : imports)
-          .then((instance) => receive(instance, code)))
-        .catch(failed);
-      return {};
-    }),
+    instantiateWasm: carried ? instantiateCarried : gameCode && instantiateFetched,
     onRuntimeInitialized: suspending
       ? () => { startMain(win.Module, args, WebAssembly, failed); }
       : undefined,
@@ -137,8 +155,13 @@ export function startPage(win) {
       },
     },
   };
-  // The game's script, now that its Module is there (the head asked for it early).
-  const script = doc.createElement('script');
-  script.src = `${build}.js`;
-  doc.head.appendChild(script);
+  // The game's script, now that its Module is there: the carried one runs at once, the other
+  // is added to the page (the head asked for it early).
+  if (carried) {
+    runCarriedScript(doc, carried);
+  } else {
+    const script = doc.createElement('script');
+    script.src = `${build}.js`;
+    doc.head.appendChild(script);
+  }
 }

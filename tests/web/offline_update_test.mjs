@@ -192,9 +192,11 @@ function expectLoaded(what, loaded, build) {
   for (const [name, digest] of loaded) {
     if (build.files.get(name) !== digest) wrong.push(`${name || './'} not of ${build.version}`);
   }
-  // The game's build the page picked: the one the browser suspends, which Chromium can run.
-  for (const name of ['', 'gomoku20-jspi.js', 'gomoku20-jspi.wasm']) {
-    if (!loaded.has(name)) wrong.push(`${name || './'} not loaded`);
+  // The game's build the page picked is the one the browser suspends, which Chromium can run,
+  // and the page carries it: the page itself is loaded, no file of the other build.
+  if (!loaded.has('')) wrong.push('./ not loaded');
+  for (const name of ['gomoku20.js', 'gomoku20.wasm']) {
+    if (loaded.has(name)) wrong.push(`${name} loaded`);
   }
   if (wrong.length > 0) fail(`${what}: ${wrong.join(', ')}`);
   pass(`${what}: ${[...loaded.keys()].map((n) => n || './').sort().join(' ')}, each of ${build.version}`);

@@ -2,7 +2,7 @@
 // The contract between the game and the page (docs/web.md) against the code on both sides:
 // every hook the backend calls is written down and the page defines it, every member of
 // Module.gomoku that the page, the browser test or the bench reads is written down and the
-// backend sets it. And the page's head preloads every module the page loads.
+// backend sets it. And the page carries the modules of its first picture, and loads the rest after it.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -56,11 +56,13 @@ test('every member of Module.gomoku read outside the backend is written down and
   }
 });
 
-// The modules of the first picture are preloaded; the rest (controls.js, rest.js, offline.js
-// and what they import) is imported after it, and none of it is preloaded.
-test('the page preloads the modules of its first picture, and the rest comes after it', () => {
+// The modules of the first picture are carried in the page (its scripts marked data-inline, with
+// what they import); the rest (controls.js, rest.js, offline.js and what they import) is
+// imported after it.
+test('the page carries the modules of its first picture, and the rest comes after it', () => {
   const html = read('app/web/index.html');
-  const preloaded = names(html, /<link rel="modulepreload" href="([\w-]+\.js)">/g);
+  const carried = [...html.matchAll(/<script src="([\w-]+\.js)" data-inline><\/script>/g)].map((m) => m[1]);
+  assert.deepEqual(carried, ['boot.js', 'start.js']);
   const importsOf = (f) => [...read('app/web/' + f).matchAll(/^import .* from '\.\/([\w-]+\.js)';$/gm)].map((m) => m[1]);
   const closure = (...starts) => {
     const seen = new Set();
@@ -72,8 +74,7 @@ test('the page preloads the modules of its first picture, and the rest comes aft
     starts.forEach(visit);
     return seen;
   };
-  const first = closure('page.js');
-  assert.deepEqual(sorted(preloaded), sorted(first));
+  const first = closure(...carried);
   const later = [...read('app/web/page.js').matchAll(/import\('\.\/([\w-]+\.js)'\)/g)].map((m) => m[1]);
   assert.deepEqual(sorted(later), ['controls.js', 'offline.js', 'rest.js']);
   assert.deepEqual(sorted(new Set([...first, ...closure(...later)])), sorted(modules));
@@ -81,7 +82,7 @@ test('the page preloads the modules of its first picture, and the rest comes aft
                    'offline.js', 'rest.js', 'help.js', 'moves.js', 'record.js', 'loupe.js', 'layout.js']) {
     assert.ok(!first.has(f), f + ' waits for the first picture');
   }
-  assert.doesNotMatch(html, /glossary\.js|id="helpPanel"|id="moves"/);
+  assert.doesNotMatch(html, /glossary\.js|id="helpPanel"|id="moves"|modulepreload/);
 });
 
 // Until the controls come the page's markup shows their words in English: the same as

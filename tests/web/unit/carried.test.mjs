@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// The build the page carries: the site's page made with the carried files filled in, and the
+// carried module's bytes read back from it.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+import { base64Bytes } from '../../../app/web/carried.js';
+import { makePage } from '../../../app/web/make_page.mjs';
+
+const bytes = Buffer.from([0, 97, 115, 109, 1, 0, 0, 0, 255, 128, 60, 47]);
+const files = {
+  'boot.js': '(()=>{window.b=1})();\n',
+  'game.wasm': bytes,
+  'game.js': 'var Module=Module||{};\n',
+};
+const read = (name) => {
+  if (!(name in files)) throw new Error(`no ${name}`);
+  return Buffer.from(files[name]);
+};
+
+test('the marked scripts are filled in, the comments left out, and the module reads back', () => {
+  const source = `<head>
+  <!-- a comment
+       of two lines -->
+<script src="boot.js" data-inline></script>
+<style>
+  /* a rule's comment */
+  p { margin: 0; }
+</style>
+</head><body>
+<script type="application/octet-stream" id="gomokuModule" data-build="game"
+        data-inline-base64="game.wasm"></script>
+<script type="text/plain" id="gomokuScript" data-build="game" data-inline-text="game.js"></script>
+</body>`;
+  const { page, problems } = makePage(source, read);
+  assert.deepEqual(problems, []);
+  assert.doesNotMatch(page, /comment|data-inline/);
+  assert.match(page, /<script>\(\(\)=>\{window\.b=1\}\)\(\);<\/script>/);
+  assert.match(page, /<script type="text\/plain" id="gomokuScript" data-build="game">var Module=Module\|\|\{\};<\/script>/);
+  const text = /id="gomokuModule" data-build="game">([^<]*)</.exec(page)[1];
+  const withoutFromBase64 = class extends Uint8Array {};
+  withoutFromBase64.fromBase64 = undefined;
+  const atob = (t) => Buffer.from(t, 'base64').toString('latin1');
+  assert.deepEqual([...base64Bytes(`\n${text}\n`, atob, withoutFromBase64)], [...bytes]);
+});
+
+test('a carried text that would end its element or change its reading fails, as does a mark left', () => {
+  const cases = [
+    ['game.js', 'x = "</SCRIPT>";', /game\.js holds/],
+    ['game.js', 'x = "<!--";', /game\.js holds/],
+    ['boot.js', 'x = "</script";', /boot\.js holds/],
+  ];
+  for (const [name, text, expected] of cases) {
+    const source = name === 'boot.js' ? '<script src="boot.js" data-inline></script>'
+      : '<script type="text/plain" data-inline-text="game.js"></script>';
+    const { problems } = makePage(source, () => Buffer.from(text));
+    assert.match(problems.join(), expected, text);
+  }
+  const { problems } = makePage('<script data-inline src="boot.js"></script>', read);
+  assert.match(problems.join(), /a mark the build does not fill/);
+});
