@@ -326,6 +326,42 @@ function(gomoku20_glossary_word out language name)
   set(${out} "${word}" PARENT_SCOPE)
 endfunction()
 
+# The lines of one key of the menu entry from the glossary's word of that name: English's
+# "KEY=...", then each other language's "KEY[L]=...", appended to `var` in the caller's scope.
+function(gomoku20_desktop_lines var key name)
+  set(lines "${${var}}")
+  foreach(language IN LISTS GOMOKU20_LANGUAGES)
+    gomoku20_glossary_word(word ${language} "${name}")
+    if(language STREQUAL "en")
+      string(APPEND lines "${key}=${word}\n")
+    else()
+      string(APPEND lines "${key}[${language}]=${word}\n")
+    endif()
+  endforeach()
+  set(${var} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# Sets `names` and `keywords` in the caller's scope: the menu entry's lines of its name, generic
+# name and comment, and of its keywords, in every language. The name is the program's in each.
+function(gomoku20_glossary_desktop names keywords)
+  set(n "Name=gomoku20\n")
+  foreach(language IN LISTS GOMOKU20_LANGUAGES)
+    if(NOT language STREQUAL "en")
+      string(APPEND n "Name[${language}]=gomoku20\n")
+    endif()
+  endforeach()
+  gomoku20_desktop_lines(n GenericName "menu name")
+  gomoku20_desktop_lines(n Comment "menu comment")
+  set(k "")
+  gomoku20_desktop_lines(k Keywords "menu keywords")
+  string(REGEX REPLACE "\n$" "" n "${n}")
+  string(REGEX REPLACE "\n$" "" k "${k}")
+  gomoku20_decode(n)
+  gomoku20_decode(k)
+  set(${names} "${n}" PARENT_SCOPE)
+  set(${keywords} "${k}" PARENT_SCOPE)
+endfunction()
+
 # The README's section, in Markdown: the rules, the controls and the texts in English, then the
 # same in each other language in a folded block named in that language. Its headings are the
 # glossary's words.

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The generated data files as their validators see them:
 #
-#   data_files_test.sh BUILD_DATA_DIR SOURCE_DATA_DIR VERSION
+#   data_files_test.sh BUILD_DATA_DIR VERSION
 #
 # manual pages without a warning from man, the AppStream metadata and the menu entry without a
 # remark, the Debian changelog parsed by dpkg with the project's version on top. A check whose tool
@@ -13,8 +13,7 @@ set -uo pipefail
 # English, ASCII one.
 export LC_ALL=C.UTF-8
 build=$1
-src=$2
-version=$3
+version=$2
 id=org.gomoku20.gomoku20
 # shellcheck source=../support/missing.sh
 source "$(dirname "$0")/../support/missing.sh"
@@ -50,7 +49,7 @@ if command -v appstreamcli >/dev/null; then
 fi
 if command -v desktop-file-validate >/dev/null; then
   ran=1
-  remarks=$(desktop-file-validate "$src/$id.desktop" 2>&1) || fail "desktop-file-validate: $remarks"
+  remarks=$(desktop-file-validate "$build/$id.desktop" 2>&1) || fail "desktop-file-validate: $remarks"
   [[ -z $remarks ]] || fail "desktop-file-validate: $remarks"
 fi
 if command -v dpkg-parsechangelog >/dev/null; then
