@@ -12,20 +12,39 @@ mergeInto(LibraryManager.library, {
     const canvas = document.getElementById('screen');
     const area = document.getElementById('game');
     const page = () => Module.gomokuPage || {};
-    // The game draws into a 640 x 480 canvas of its own; the page's canvas shows it scaled
-    // (see JsSetCanvasSize).
-    const source = document.createElement('canvas');
-    source.width = 640;
-    source.height = 480;
     const g = {
       canvas: canvas, area: area, ctx: canvas.getContext('2d', { alpha: false }),
-      source: source, sourceCtx: source.getContext('2d', { alpha: false }), factor: 1, mode: 0,
-      big: null, bigCtx: null,
+      factor: 1, mode: 0, big: null, bigCtx: null,
       wholePixels: false,
       events: [], wake: null, ended: false, muted: !!mute, audio: null, toneEnd: 0,
       frameShown: false, firstFrameMs: -1, channel: new MessageChannel(), yielded: null,
       awaitingText: null,
+      // The game's picture as a 640 x 480 canvas of its own (made when first asked for), and
+      // the part of it not yet brought up to date from the picture (g.image): x0, y0, x1, y1,
+      // empty when x0 >= x1.
+      ownCanvas: null, ownCtx: null, stale: [0, 0, 0, 0],
     };
+    // The game's own canvas, up to date: at a whole factor the picture goes straight onto the
+    // page's canvas, and this one is brought up to date only when something draws from it
+    // (the scaled ways of showing it, the loupe, the tests).
+    const own = () => {
+      if (!g.ownCanvas) {
+        g.ownCanvas = document.createElement('canvas');
+        g.ownCanvas.width = 640;
+        g.ownCanvas.height = 480;
+        g.ownCtx = g.ownCanvas.getContext('2d', { alpha: false });
+      }
+      const s = g.stale;
+      if (s[0] < s[2] && g.image) {
+        g.ownCtx.putImageData(g.image, 0, 0, s[0], s[1], s[2] - s[0], s[3] - s[1]);
+        s[0] = s[1] = s[2] = s[3] = 0;
+      }
+      return g.ownCtx;
+    };
+    Object.defineProperties(g, {
+      source: { get: () => own().canvas },
+      sourceCtx: { get: own },
+    });
     Module.gomoku = g;
     // Shows the rectangle x, y, w, h of the game's picture on the page's canvas (see
     // JsSetCanvasSize for the three ways).
@@ -34,7 +53,7 @@ mergeInto(LibraryManager.library, {
       const cw = g.canvas.width;
       const ch = g.canvas.height;
       if (g.mode === 0) {
-        ctx.drawImage(g.source, x, y, w, h, x, y, w, h);
+        ctx.putImageData(g.image, 0, 0, x, y, w, h);
       } else if (g.mode === 2) {
         ctx.imageSmoothingEnabled = true;
         ctx.imageSmoothingQuality = 'medium';
@@ -321,7 +340,18 @@ mergeInto(LibraryManager.library, {
       g.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
       g.imagePtr = rgba;
     }
-    g.sourceCtx.putImageData(g.image, 0, 0, x, y, w, h);
+    const s = g.stale;
+    if (s[0] < s[2]) {
+      s[0] = Math.min(s[0], x);
+      s[1] = Math.min(s[1], y);
+      s[2] = Math.max(s[2], x + w);
+      s[3] = Math.max(s[3], y + h);
+    } else {
+      s[0] = x;
+      s[1] = y;
+      s[2] = x + w;
+      s[3] = y + h;
+    }
     g.paint(x, y, w, h);
     if (g.firstFrameMs < 0) {
       g.firstFrameMs = performance.now();
