@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -167,8 +168,11 @@ class WebBackend final : public BackendCore {
     return cellAnswer_.data();
   }
 
-  explicit WebBackend(const WebOptions& options)
-      : BackendCore(options.noMouse), options_(options) {}
+  explicit WebBackend(const WebOptions& options) : BackendCore(options.noMouse), options_(options) {
+    for (size_t i = 0; i < rgbaPairs_.size(); ++i) {
+      rgbaPairs_[i] = kRgbaPalette[i & 15] | uint64_t{kRgbaPalette[i >> 4]} << 32;
+    }
+  }
 
   bool OpenScreen(std::string& /*error*/) override {
     if (open_) {
@@ -255,11 +259,26 @@ class WebBackend final : public BackendCore {
         ComposeRow(row, y, true, pointer_.x, pointer_.y);
         for (int x = area.x0; x <= area.x1; ++x) out[x] = ToRgba(row[x]);
       } else {
-        const uint8_t* frame = gPlatform.frame[y];
-        for (int x = area.x0; x <= area.x1; ++x) out[x] = kRgbaPalette[frame[x] & 15];
+        FromFrame(&gPlatform.frame[y][area.x0], area.x1 - area.x0 + 1, out + area.x0);
       }
     }
     JsPutImage(rgba_.data(), area.x0, area.y0, area.x1 - area.x0 + 1, area.y1 - area.y0 + 1);
+  }
+
+  // Converts count pixels of a row of the frame through the palette, four at a time: two
+  // entries of two pixels each (the first present converts the whole picture, 300,000 pixels,
+  // in the browser's first, plain compile of this code).
+  void FromFrame(const uint8_t* in, int count, uint32_t* out) const {
+    const uint64_t* pairs = rgbaPairs_.data();
+    for (; count >= 4; count -= 4, in += 4, out += 4) {
+      uint32_t four = 0;
+      std::memcpy(&four, in, sizeof four);
+      const uint64_t pixels[2] = {pairs[(four & 0x0F) | ((four >> 4) & 0xF0)],
+                                  pairs[((four >> 16) & 0x0F) | ((four >> 20) & 0xF0)]};
+      std::memcpy(out, pixels, sizeof pixels);
+    }
+    const uint32_t* palette = kRgbaPalette.data();
+    for (int x = 0; x < count; ++x) out[x] = palette[in[x] & 15];
   }
 
   void TakeEvents() override {
@@ -344,6 +363,9 @@ class WebBackend final : public BackendCore {
   // The canvas's copy, as ImageData wants its bytes. It is left as it comes: the first
   // present after the screen opens shows the whole picture, and so writes every pixel.
   std::array<uint32_t, static_cast<size_t>(kScreenWidth) * kScreenHeight> rgba_;
+  // Two pixels of the frame, the first in the low four bits of the index, as ImageData's bytes
+  // (made as the backend is, rather than stored in the program).
+  std::array<uint64_t, 256> rgbaPairs_;
 };
 
 }  // namespace
