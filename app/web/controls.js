@@ -5,7 +5,7 @@
 import { giveKeysBack, returnKeysFrom } from './keys.js';
 import { createNews, newsText, takeAnnouncement, takeTyped } from './news.js';
 import { searchOf } from './settings.js';
-import { chooseLanguage, elementWords, endedText, nextLanguage, words } from './words.js';
+import { attributeWords, chooseLanguage, elementWords, endedText, nextLanguage, words } from './words.js';
 
 // page: {query, settings, touch, game()} from page.js (touch: whether the page is played by
 // finger); startRest: rest.js's start. Returns what page.js hands on.
@@ -47,6 +47,9 @@ export function startControls(win, page, startRest) {
     const w = words[state.lang];
     doc.documentElement.lang = state.lang;
     for (const [id, name] of Object.entries(elementWords)) $(id).textContent = w[name];
+    for (const [id, attributes] of Object.entries(attributeWords)) {
+      for (const [attribute, name] of Object.entries(attributes)) $(id).setAttribute(attribute, w[name]);
+    }
     $('turn').textContent = w.turn;
     $('wholeText').parentElement.title = w.wholeTitle;
     // The switch names the next language in its own words.

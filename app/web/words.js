@@ -16,6 +16,13 @@ export const elementWords = {
   keyboard: 'keyboard', fullscreen: 'fullscreen', again: 'again',
 };
 
+// The attributes of the page's elements that hold one of its words (a tooltip, a name read out
+// in place of a text), by element and attribute; set and shown as elementWords are.
+export const attributeWords = {
+  helpButton: { title: 'helpKeys' }, fullscreen: { title: 'fullscreenKeys' },
+  typing: { 'aria-label': 'typing' },
+};
+
 // ?lang=en, sk or cs, else the browser's first language: Slovak for sk, Czech for cs, English
 // otherwise.
 export function chooseLanguage(asked, browserLanguages) {

@@ -6,6 +6,7 @@ export const cs = {
   whole: 'Celé pixely', wholeTitle: 'Obraz jen v celých násobcích své velikosti',
   turn: 'Otoč telefon a plocha bude větší.',
   keyboard: 'Klávesnice', fullscreen: 'Celá obrazovka', name: 'Česky',
+  helpKeys: '? nebo F1', fullscreenKeys: 'Alt+Enter nebo F11', typing: 'Psaní',
   hintMouse: 'Klikni na volné pole pro své X. Bez myši? Tabulátorem na „Hrát klávesnicí“. Esc: konec. ? nebo F1: nápověda.',
   hintKeys: 'Piškvorky proti počítači: napiš sloupec, Enter, řádek, Enter. Esc ukončí hru. ? nebo F1: nápověda.',
   hintTouch: 'Piškvorky proti počítači: ťukni na volné pole pro své X. Tlačítko Klávesnice otevře klávesnici pro zadání jména.',

@@ -8,6 +8,8 @@ export const en = {
   whole: 'Whole pixels', wholeTitle: 'The picture only at whole multiples of its size',
   turn: 'Turn the phone for a bigger board.',
   keyboard: 'Keyboard', fullscreen: 'Fullscreen',
+  // The keys of the Help and Fullscreen buttons, on their tooltips; the typing field's name.
+  helpKeys: '? or F1', fullscreenKeys: 'Alt+Enter or F11', typing: 'Typing',
   // The language's own name, on the switch that goes to it.
   name: 'English',
   hintMouse: 'Click a free cell for your X. No mouse? Tab to “Play with the keyboard”. Esc: end. ? or F1: help.',

@@ -6,6 +6,7 @@ export const sk = {
   whole: 'Celé pixely', wholeTitle: 'Obraz len v celých násobkoch svojej veľkosti',
   turn: 'Otoč telefón a plocha bude väčšia.',
   keyboard: 'Klávesnica', fullscreen: 'Celá obrazovka', name: 'Slovensky',
+  helpKeys: '? alebo F1', fullscreenKeys: 'Alt+Enter alebo F11', typing: 'Písanie',
   hintMouse: 'Klikni na voľné pole pre svoje X. Bez myši? Tabulátorom na „Hrať klávesnicou“. Esc: koniec. ? alebo F1: pomoc.',
   hintKeys: 'Piškvorky proti počítaču: napíš stĺpec, Enter, riadok, Enter. Esc ukončí hru. ? alebo F1: pomoc.',
   hintTouch: 'Piškvorky proti počítaču: ťukni na voľné pole pre svoje X. Tlačidlo Klávesnica otvorí klávesnicu na zadanie mena.',

@@ -600,7 +600,8 @@ async function accessGame(browser, origin) {
   if (screenshotPath) await page.screenshot({ path: screenshotPath.replace(/\.png$/, '-help-en.png') });
   await page.click('#language');
   await expectGlossary(page, 'sk');
-  if ((await page.$eval('#helpButton', (b) => b.textContent)) !== 'Pomoc') fail('the buttons stay English');
+  const helpButton = await page.$eval('#helpButton', (b) => [b.textContent, b.title]);
+  if (helpButton.join(' / ') !== 'Pomoc / ? alebo F1') fail(`the Help button reads ${helpButton.join(' / ')}`);
   if (screenshotPath) await page.screenshot({ path: screenshotPath.replace(/\.png$/, '-help-sk.png') });
   await page.click('#language');
   await expectGlossary(page, 'cs');

@@ -9,7 +9,7 @@ import path from 'node:path';
 import test from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { elementWords, words } from '../../../app/web/words.js';
+import { attributeWords, elementWords, words } from '../../../app/web/words.js';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 const read = (file) => fs.readFileSync(path.join(root, file), 'utf8');
@@ -85,8 +85,9 @@ test('the page carries the modules of its first picture, and the rest comes afte
   assert.doesNotMatch(html, /glossary\.js|id="helpPanel"|id="moves"|modulepreload/);
 });
 
-// Until the controls come the page's markup shows their words in English: the same as
-// words_en.js, so that an English page keeps them when the controls come.
+// Until the controls come the page's markup shows their words in English, in its texts and in
+// its attributes (tooltips, names read out): the same as words_en.js, so that an English page
+// keeps them when the controls come.
 test('the markup\'s words are words_en.js\'s', () => {
   const html = read('app/web/index.html');
   const shown = (id) => {
@@ -95,6 +96,12 @@ test('the markup\'s words are words_en.js\'s', () => {
   };
   const ids = { ...elementWords, hint: 'hintMouse', endedText: 'ended' };
   for (const [id, name] of Object.entries(ids)) assert.equal(shown(id), words.en[name], id);
+  for (const [id, attributes] of Object.entries(attributeWords)) {
+    for (const [attribute, name] of Object.entries(attributes)) {
+      const m = html.match(new RegExp(`<\\w+ id="${id}"[^>]*\\s${attribute}="([^"]*)"`));
+      assert.equal(m ? m[1] : `no ${attribute} on ${id}`, words.en[name], id + ' ' + attribute);
+    }
+  }
 });
 
 test('docs/web.md names the job of every module, and of no other', () => {
