@@ -26,6 +26,9 @@
 // canvas, put the picture on it, wait, sound the tone and pass on the game's announcements.
 extern "C" {
 void JsInstall(int noMouse, int mute);
+// The page's hooks around the first picture's fit: started before it, shown after it.
+void JsStarted();
+void JsShown();
 // The next queued event: its type (0 when none is left), its numbers and, for a key, its key
 // and code names (typed text comes in key).
 int JsNextEvent(double* nums, char* key, int keySize, char* code, int codeSize);
@@ -180,7 +183,6 @@ class WebBackend final : public BackendCore {
       return true;
     }
     JsInstall(options_.noMouse ? 1 : 0, options_.mute ? 1 : 0);
-    FitCanvas();
     open_ = true;
     ShowWholeNextTime();
     return true;
@@ -263,6 +265,18 @@ class WebBackend final : public BackendCore {
       }
     }
     JsPutImage(rgba_.data(), area.x0, area.y0, area.x1 - area.x0 + 1, area.y1 - area.y0 + 1);
+  }
+
+  // The first picture goes onto the canvas before anything reads the page's layout (the page
+  // is often not laid out yet: its first layout, forced, takes some milliseconds), at a whole
+  // factor; it is fitted right after, in the same task, so the browser's first paint shows it
+  // fitted. No event can come in between: the page takes its events only once the game waits.
+  void EndShow() override {
+    if (fitted_) return;
+    fitted_ = true;
+    JsStarted();
+    FitCanvas();
+    JsShown();
   }
 
   // Converts count pixels of a row of the frame through the palette, four at a time: two
@@ -357,6 +371,7 @@ class WebBackend final : public BackendCore {
 
   WebOptions options_;
   bool open_ = false;
+  bool fitted_ = false;  // the canvas has been fitted to the page (after the first picture)
   bool quieted_ = true;  // the audio context is suspended (or was never made)
   std::vector<float> samples_;
   std::array<int32_t, 8> cellAnswer_{};

@@ -7,11 +7,18 @@
 // through, are written down in docs/web.md ("The contract between the game and the page").
 
 mergeInto(LibraryManager.library, {
-  // Makes Module.gomoku and installs the page's listeners.
+  // Makes Module.gomoku and installs the page's listeners. Nothing here reads the page's
+  // layout: the first picture goes onto the canvas as it is, at a whole factor (640 x 480), and
+  // is fitted to the page right after (JsStarted, then JsAreaSize and JsSetCanvasSize, then
+  // JsShown), in the same task, so that the browser's first paint shows it fitted.
   JsInstall: function (noMouse, mute) {
     const canvas = document.getElementById('screen');
     const area = document.getElementById('game');
     const page = () => Module.gomokuPage || {};
+    if (canvas.width !== 640 || canvas.height !== 480) {
+      canvas.width = 640;
+      canvas.height = 480;
+    }
     const g = {
       canvas: canvas, area: area, ctx: canvas.getContext('2d', { alpha: false }),
       factor: 1, mode: 0, big: null, bigCtx: null,
@@ -258,7 +265,18 @@ mergeInto(LibraryManager.library, {
     g.refit = resized;
     window.addEventListener('resize', resized);
     document.addEventListener('fullscreenchange', resized);
-    if (page().started) page().started(g);
+  },
+
+  // The first picture is on the canvas, about to be fitted: the page's started hook (it may
+  // set the Whole pixels switch, which the fit reads).
+  JsStarted: function () {
+    const g = Module.gomoku;
+    if (Module.gomokuPage && Module.gomokuPage.started) Module.gomokuPage.started(g);
+  },
+
+  // The first picture is on the canvas, fitted: the page's shown hook.
+  JsShown: function () {
+    if (Module.gomokuPage && Module.gomokuPage.shown) Module.gomokuPage.shown();
   },
 
   // The next queued event: its type (0 when none is left), its numbers and, for a key, its key
@@ -310,10 +328,14 @@ mergeInto(LibraryManager.library, {
     s.width = cssW + 'px';
     s.height = cssH + 'px';
     s.imageRendering = 'pixelated';
-    g.mode = mode;
-    g.factor = factor;
     const w = mode === 0 ? 640 : devW;
     const h = mode === 0 ? 480 : devH;
+    // A canvas given another size is cleared; one of the same size in the same way keeps its
+    // picture.
+    const redraw = g.canvas.width !== w || g.canvas.height !== h || g.mode !== mode ||
+        g.factor !== factor;
+    g.mode = mode;
+    g.factor = factor;
     if (g.canvas.width !== w || g.canvas.height !== h) {
       g.canvas.width = w;
       g.canvas.height = h;
@@ -330,7 +352,7 @@ mergeInto(LibraryManager.library, {
       g.bigCtx = null;
     }
     // Before the game's first picture there is nothing to show: a canvas starts black.
-    if (g.image) g.paint(0, 0, 640, 480);
+    if (g.image && redraw) g.paint(0, 0, 640, 480);
   },
 
   // Puts the changed rectangle of the RGBA picture on the canvas.
@@ -353,10 +375,7 @@ mergeInto(LibraryManager.library, {
       s[3] = y + h;
     }
     g.paint(x, y, w, h);
-    if (g.firstFrameMs < 0) {
-      g.firstFrameMs = performance.now();
-      if (Module.gomokuPage && Module.gomokuPage.shown) Module.gomokuPage.shown();
-    }
+    if (g.firstFrameMs < 0) g.firstFrameMs = performance.now();
     if (!g.frameShown) {
       g.frameShown = true;
       requestAnimationFrame(() => {
