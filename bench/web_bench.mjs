@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Figures of the web page in headless Chromium: the time from navigation to
-// the first picture on the canvas (each of the game's two builds, cold and warm, on loopback
-// and on a fast 3G profile), the CPU the tab's renderer uses while the
+// the first picture on the canvas, and to the end of the first animation frame after it, when
+// the browser has laid the page out and painted it (each of the game's two builds, cold and
+// warm, on loopback and on a fast 3G profile), the CPU the tab's renderer uses while the
 // game waits (at the name prompt, then at the board), and the size of what is
 // downloaded. Two floor pages are measured in the same rounds: a bare page
 // that puts one 640 x 480 image on a canvas (the floor of a load), and one
@@ -132,6 +133,26 @@ function watchPrompt() {
   };
 }
 
+// Notes, by one rule on every page, when the first picture put on a canvas has been painted:
+// a task posted from the first animation frame after the put runs once that frame's style,
+// layout and paint are done.
+function watchPainted() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  let seen = false;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    put.apply(this, args);
+    if (seen) return;
+    seen = true;
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        window.paintedMs = performance.now();
+      };
+      channel.port2.postMessage(0);
+    });
+  };
+}
+
 // A fresh browser context. Closing one while its page's service worker is still being
 // registered sometimes leaves the browser refusing the next for a moment: it is asked again.
 async function freshContext() {
@@ -197,9 +218,13 @@ const targets = {
   floor: `${origin}/floor.html`,
 };
 const loads = {};
+const painted = {};
 for (const profile of Object.keys(profiles)) {
   for (const target of Object.keys(targets)) {
-    for (const state of ['cold', 'warm']) loads[`${target} ${state} ${profile}`] = [];
+    for (const state of ['cold', 'warm']) {
+      loads[`${target} ${state} ${profile}`] = [];
+      painted[`${target} ${state} ${profile}`] = [];
+    }
   }
 }
 const prompts = [];
@@ -208,6 +233,7 @@ const firstFrame = (page) => page.evaluate(() => (window.Module && Module.gomoku
 async function load(context, at, conditions, watch = false) {
   const page = await context.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(watchPainted);
   if (watch) await page.evaluateOnNewDocument(watchPrompt);
   if (conditions) {
     const session = await page.target().createCDPSession();
@@ -217,8 +243,10 @@ async function load(context, at, conditions, watch = false) {
   await page.goto(at);
   await page.waitForFunction(() => (window.Module && Module.gomoku
     ? Module.gomoku.firstFrameMs >= 0 : window.firstFrameMs >= 0), { timeout: 60000 });
+  await page.waitForFunction(() => window.paintedMs !== undefined, { timeout: 60000 });
   return page;
 }
+const paintedAt = (page) => page.evaluate(() => window.paintedMs);
 for (let i = 0; i < rounds; ++i) {
   for (const [profile, conditions] of Object.entries(profiles)) {
     for (const [target, at] of Object.entries(targets)) {
@@ -226,6 +254,7 @@ for (let i = 0; i < rounds; ++i) {
       const watch = target === 'jspi' && profile === 'loopback';
       const page = await load(context, at, conditions, watch);
       loads[`${target} cold ${profile}`].push(await firstFrame(page));
+      painted[`${target} cold ${profile}`].push(await paintedAt(page));
       if (watch) {
         await page.waitForFunction(() => window.promptMs !== undefined);
         prompts.push(await page.evaluate(() => window.promptMs));
@@ -238,6 +267,7 @@ for (let i = 0; i < rounds; ++i) {
       await page.close();
       const again = await load(context, at, conditions);
       loads[`${target} warm ${profile}`].push(await firstFrame(again));
+      painted[`${target} warm ${profile}`].push(await paintedAt(again));
       await context.close();
     }
   }
@@ -252,12 +282,17 @@ const ratio = (a, b) => {
 for (const [what, xs] of Object.entries(loads)) {
   console.log(`navigation to the first frame, ${what}: ${spread(xs)}`);
 }
+for (const [what, xs] of Object.entries(painted)) {
+  console.log(`navigation to the first frame painted, ${what}: ${spread(xs)}`);
+}
 console.log(`navigation to the first frame with the name prompt, jspi cold loopback: ${spread(prompts)}`);
 for (const profile of Object.keys(profiles)) {
   for (const state of ['cold', 'warm']) {
     for (const target of Object.keys(targets).filter((t) => t !== 'floor')) {
       console.log(`first frame, ${target} / bare canvas page, ${state} ${profile}: ` +
                   `${ratio(loads[`${target} ${state} ${profile}`], loads[`floor ${state} ${profile}`])}`);
+      console.log(`first frame painted, ${target} / bare canvas page, ${state} ${profile}: ` +
+                  `${ratio(painted[`${target} ${state} ${profile}`], painted[`floor ${state} ${profile}`])}`);
     }
   }
 }
