@@ -25,7 +25,8 @@
 // --js-library): they install the page's listeners, hand over its queued events, size the
 // canvas, put the picture on it, wait, sound the tone and pass on the game's announcements.
 extern "C" {
-void JsInstall(int noMouse, int mute);
+void JsInstall(int mute);
+void JsListen(int noMouse);
 // The page's hooks around the first picture's fit: started before it, shown after it.
 void JsStarted();
 void JsShown();
@@ -182,7 +183,7 @@ class WebBackend final : public BackendCore {
       ShowWholeNextTime();
       return true;
     }
-    JsInstall(options_.noMouse ? 1 : 0, options_.mute ? 1 : 0);
+    JsInstall(options_.mute ? 1 : 0);
     open_ = true;
     ShowWholeNextTime();
     return true;
@@ -269,11 +270,13 @@ class WebBackend final : public BackendCore {
 
   // The first picture goes onto the canvas before anything reads the page's layout (the page
   // is often not laid out yet: its first layout, forced, takes some milliseconds), at a whole
-  // factor; it is fitted right after, in the same task, so the browser's first paint shows it
-  // fitted. No event can come in between: the page takes its events only once the game waits.
+  // factor; the page's listeners are installed after it, and it is fitted right after, in the
+  // same task, so the browser's first paint shows it fitted. No event can come in between: the
+  // page takes its events only once the game waits.
   void EndShow() override {
     if (fitted_) return;
     fitted_ = true;
+    JsListen(options_.noMouse ? 1 : 0);
     JsStarted();
     FitCanvas();
     JsShown();

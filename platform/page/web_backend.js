@@ -7,14 +7,14 @@
 // through, are written down in docs/web.md ("The contract between the game and the page").
 
 mergeInto(LibraryManager.library, {
-  // Makes Module.gomoku and installs the page's listeners. Nothing here reads the page's
-  // layout: the first picture goes onto the canvas as it is, at a whole factor (640 x 480), and
-  // is fitted to the page right after (JsStarted, then JsAreaSize and JsSetCanvasSize, then
-  // JsShown), in the same task, so that the browser's first paint shows it fitted.
-  JsInstall: function (noMouse, mute) {
+  // Makes Module.gomoku. Nothing here reads the page's layout: the first picture goes onto the
+  // canvas as it is, at a whole factor (640 x 480); the page's listeners are installed right
+  // after it (JsListen) and it is fitted to the page (JsStarted, then JsAreaSize and
+  // JsSetCanvasSize, then JsShown), in the same task, so that the browser's first paint shows
+  // it fitted.
+  JsInstall: function (mute) {
     const canvas = document.getElementById('screen');
     const area = document.getElementById('game');
-    const page = () => Module.gomokuPage || {};
     if (canvas.width !== 640 || canvas.height !== 480) {
       canvas.width = 640;
       canvas.height = 480;
@@ -91,6 +91,15 @@ mergeInto(LibraryManager.library, {
         ctx.restore();
       }
     };
+  },
+
+  // Installs the page's listeners, once the first picture is on the canvas and before the game
+  // first waits: no event could reach them earlier, as the page runs its events only while the
+  // game waits.
+  JsListen: function (noMouse) {
+    const g = Module.gomoku;
+    const canvas = g.canvas;
+    const page = () => Module.gomokuPage || {};
     g.channel.port1.onmessage = () => {
       const r = g.yielded;
       g.yielded = null;
