@@ -27,7 +27,8 @@
 extern "C" {
 void JsInstall(int mute);
 void JsListen(int noMouse);
-// The page's hooks around the first picture's fit: started before it, shown after it.
+// The page's hooks: started once the screen is open, before its first fit; shown once the
+// first picture is on the canvas.
 void JsStarted();
 void JsShown();
 // The next queued event: its type (0 when none is left), its numbers and, for a key, its key
@@ -184,6 +185,8 @@ class WebBackend final : public BackendCore {
       return true;
     }
     JsInstall(options_.mute ? 1 : 0);
+    JsStarted();
+    FitCanvas();
     open_ = true;
     ShowWholeNextTime();
     return true;
@@ -268,17 +271,13 @@ class WebBackend final : public BackendCore {
     JsPutImage(rgba_.data(), area.x0, area.y0, area.x1 - area.x0 + 1, area.y1 - area.y0 + 1);
   }
 
-  // The first picture goes onto the canvas before anything reads the page's layout (the page
-  // is often not laid out yet: its first layout, forced, takes some milliseconds), at a whole
-  // factor; the page's listeners are installed after it, and it is fitted right after, in the
-  // same task, so the browser's first paint shows it fitted. No event can come in between: the
-  // page takes its events only once the game waits.
+  // Once the first picture is on the canvas, fitted: the page's listeners (no event could
+  // reach them sooner, as the page runs its events only while the game waits) and its shown
+  // hook, which brings the rest of the page.
   void EndShow() override {
-    if (fitted_) return;
-    fitted_ = true;
+    if (shown_) return;
+    shown_ = true;
     JsListen(options_.noMouse ? 1 : 0);
-    JsStarted();
-    FitCanvas();
     JsShown();
   }
 
@@ -374,7 +373,7 @@ class WebBackend final : public BackendCore {
 
   WebOptions options_;
   bool open_ = false;
-  bool fitted_ = false;  // the canvas has been fitted to the page (after the first picture)
+  bool shown_ = false;   // the first picture is on the canvas
   bool quieted_ = true;  // the audio context is suspended (or was never made)
   std::vector<float> samples_;
   std::array<int32_t, 8> cellAnswer_{};

@@ -7,18 +7,11 @@
 // through, are written down in docs/web.md ("The contract between the game and the page").
 
 mergeInto(LibraryManager.library, {
-  // Makes Module.gomoku. Nothing here reads the page's layout: the first picture goes onto the
-  // canvas as it is, at a whole factor (640 x 480); the page's listeners are installed right
-  // after it (JsListen) and it is fitted to the page (JsStarted, then JsAreaSize and
-  // JsSetCanvasSize, then JsShown), in the same task, so that the browser's first paint shows
-  // it fitted.
+  // Makes Module.gomoku. The page's listeners come once the first picture is on the canvas
+  // (JsListen).
   JsInstall: function (mute) {
     const canvas = document.getElementById('screen');
     const area = document.getElementById('game');
-    if (canvas.width !== 640 || canvas.height !== 480) {
-      canvas.width = 640;
-      canvas.height = 480;
-    }
     const g = {
       canvas: canvas, area: area, ctx: canvas.getContext('2d', { alpha: false }),
       factor: 1, mode: 0, big: null, bigCtx: null,
@@ -276,14 +269,14 @@ mergeInto(LibraryManager.library, {
     document.addEventListener('fullscreenchange', resized);
   },
 
-  // The first picture is on the canvas, about to be fitted: the page's started hook (it may
+  // The screen is open, about to be fitted for the first time: the page's started hook (it may
   // set the Whole pixels switch, which the fit reads).
   JsStarted: function () {
     const g = Module.gomoku;
     if (Module.gomokuPage && Module.gomokuPage.started) Module.gomokuPage.started(g);
   },
 
-  // The first picture is on the canvas, fitted: the page's shown hook.
+  // The first picture is on the canvas: the page's shown hook.
   JsShown: function () {
     if (Module.gomokuPage && Module.gomokuPage.shown) Module.gomokuPage.shown();
   },
