@@ -10,6 +10,7 @@
 //   node make_page.mjs SOURCE OUT FOLDER
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 export function makePage(source, read) {
   const problems = [];
@@ -33,7 +34,7 @@ export function makePage(source, read) {
   return { page, problems };
 }
 
-if (process.argv[1] && path.resolve(process.argv[1]) === path.resolve(new URL(import.meta.url).pathname)) {
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const [sourceFile, outFile, folder] = process.argv.slice(2);
   if (process.argv.length !== 5 || !fs.statSync(folder, { throwIfNoEntry: false })?.isDirectory()) {
     console.error('usage: node make_page.mjs SOURCE OUT FOLDER (FOLDER: the files to carry)');

@@ -97,13 +97,14 @@ export function startPage(win) {
   const carried = carriedBuild(doc, build);
   const gameCode = win.gomokuCode;
   const failed = (e) => win.console.error('gomoku20: the game could not start:', e);
+  // The imports as the build wants them: its waits wrapped where the browser suspends it.
+  const importsFor = (imports) => (suspending ? suspendingImports(imports, WebAssembly) : imports);
   // The carried module is compiled and instantiated at once, so that the game starts while the
   // page is parsed.
   const instantiateCarried = (imports, receive) => {
     try {
       const code = new WebAssembly.Module(base64Bytes(carried.code.text, win.atob));
-      const instance = new WebAssembly.Instance(code,
-        suspending ? suspendingImports(imports, WebAssembly) : imports);
+      const instance = new WebAssembly.Instance(code, importsFor(imports));
       receive(instance, code);
       return instance.exports;
     } catch (e) {
@@ -118,8 +119,7 @@ export function startPage(win) {
       .catch(() => win.fetch(`${build}.wasm`, { credentials: 'same-origin' })
         .then((response) => response.arrayBuffer())
         .then((bytes) => WebAssembly.compile(bytes)))
-      .then((code) => WebAssembly.instantiate(code,
-        suspending ? suspendingImports(imports, WebAssembly) : imports)
+      .then((code) => WebAssembly.instantiate(code, importsFor(imports))
         .then((instance) => receive(instance, code)))
       .catch(failed);
     return {};
@@ -136,7 +136,7 @@ export function startPage(win) {
       // game does here anyway to fit its picture), and the kept Whole pixels switch.
       started(g) {
         $('screen').focus({ preventScroll: true });
-        g.wholePixels = settings.get('wholePixels') === 'on';
+        g.wholePixels = $('whole').checked;
       },
       announce(e) {
         const at = win.performance.now();
