@@ -2,8 +2,8 @@
 // The game's build that the page carries in itself (the site's build puts it there,
 // app/web/make_page.mjs): its module as base64 in one element, its script as text in another,
 // each naming the build in its data-build. A first visit then asks for nothing before the
-// game's first picture but the page, and the module is compiled and the script run while the
-// page is parsed.
+// game's first picture but the page, and the module's compile is started and the script run
+// while the page is parsed.
 
 // The carried build of that name in the document, or null where the page carries another or none.
 export function carriedBuild(doc, build) {
@@ -21,6 +21,16 @@ export function base64Bytes(text, atob, bytesType = Uint8Array) {
   const bytes = new Uint8Array(chars.length);
   for (let i = 0; i < chars.length; ++i) bytes[i] = chars.charCodeAt(i);
   return bytes;
+}
+
+// The carried module's compile, started now: a promise of the module, rejected where its text is
+// not base64 or its bytes no module.
+export function compileCarried(carried, atob, wasm) {
+  try {
+    return wasm.compile(base64Bytes(carried.code.text, atob));
+  } catch (e) {
+    return Promise.reject(e);
+  }
 }
 
 // Runs the carried script, now: a script element made in the page runs its text as it is

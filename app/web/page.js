@@ -6,10 +6,13 @@
 // game's first picture: then the controls, the line under the picture, the language, the help,
 // the moves and the loupe (controls.js, rest.js) are fetched and started, and the service
 // worker is registered (offline.js).
-import { base64Bytes, carriedBuild, runCarriedScript } from './carried.js';
+import { carriedBuild, compileCarried, runCarriedScript } from './carried.js';
 import { installKeys } from './keys.js';
 import { createSettings, gameArguments } from './settings.js';
 import { startMain, suspendingImports } from './suspend.js';
+
+// How long the parts after the first picture wait at most for that picture to be painted.
+const PARTS_AT_THE_LATEST_MS = 200;
 
 export function startPage(win) {
   const doc = win.document;
@@ -99,18 +102,14 @@ export function startPage(win) {
   const failed = (e) => win.console.error('gomoku20: the game could not start:', e);
   // The imports as the build wants them: its waits wrapped where the browser suspends it.
   const importsFor = (imports) => (suspending ? suspendingImports(imports, WebAssembly) : imports);
-  // The carried module is compiled and instantiated at once, so that the game starts while the
-  // page is parsed.
+  // The carried module, compiled away from the page's thread while the page is laid out and
+  // the game's script runs (below); the game is started as soon as it is compiled.
+  let carriedCode = null;
   const instantiateCarried = (imports, receive) => {
-    try {
-      const code = new WebAssembly.Module(base64Bytes(carried.code.text, win.atob));
-      const instance = new WebAssembly.Instance(code, importsFor(imports));
-      receive(instance, code);
-      return instance.exports;
-    } catch (e) {
-      failed(e);
-      return {};
-    }
+    carriedCode
+      .then((code) => receive(new WebAssembly.Instance(code, importsFor(imports)), code))
+      .catch(failed);
+    return {};
   };
   // The fetched module, compiled as the page started; a server that does not send it as
   // application/wasm makes the streaming compile fail, and it is compiled from its bytes.
@@ -149,15 +148,25 @@ export function startPage(win) {
         whenParts((p) => p.ended(code));
         startParts();
       },
-      // The first picture is on the canvas: the rest of the page comes.
+      // The first picture is on the canvas: the rest of the page comes once that picture has
+      // been painted, so that the frame showing it waits for none of their requests; a page
+      // that draws no frames (a hidden tab) has them soon all the same.
       shown() {
-        startParts();
+        win.requestAnimationFrame(() => {
+          const channel = new win.MessageChannel();
+          channel.port1.onmessage = startParts;
+          channel.port2.postMessage(0);
+        });
+        win.setTimeout(startParts, PARTS_AT_THE_LATEST_MS);
       },
     },
   };
   // The game's script, now that its Module is there: the carried one runs at once, the other
   // is added to the page (the head asked for it early).
   if (carried) {
+    carriedCode = compileCarried(carried, win.atob, WebAssembly);
+    // The page is laid out meanwhile: the game's first fit reads its room.
+    void $('game').clientWidth;
     runCarriedScript(doc, carried);
   } else {
     const script = doc.createElement('script');

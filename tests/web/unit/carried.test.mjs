@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { base64Bytes } from '../../../app/web/carried.js';
+import { base64Bytes, compileCarried } from '../../../app/web/carried.js';
 import { makePage } from '../../../app/web/make_page.mjs';
 
 const bytes = Buffer.from([0, 97, 115, 109, 1, 0, 0, 0, 255, 128, 60, 47]);
@@ -58,4 +58,15 @@ test('a carried text that would end its element or change its reading fails, as 
   }
   const { problems } = makePage('<script data-inline src="boot.js"></script>', read);
   assert.match(problems.join(), /a mark the build does not fill/);
+});
+
+test('the carried module compiles from its text, and a text that is no module rejects', async () => {
+  // The least module: its magic number and version, nothing else.
+  const module = Buffer.from([0, 97, 115, 109, 1, 0, 0, 0]).toString('base64');
+  const atob = (t) => Buffer.from(t, 'base64').toString('latin1');
+  const carried = (text) => ({ code: { text } });
+  assert.ok(await compileCarried(carried(`\n${module}\n`), atob, WebAssembly) instanceof WebAssembly.Module);
+  await assert.rejects(compileCarried(carried(bytes.toString('base64')), atob, WebAssembly));
+  const throwing = () => { throw new Error('not base64'); };
+  await assert.rejects(compileCarried(carried('*'), throwing, WebAssembly));
 });
