@@ -2,8 +2,8 @@
 // The game's build that the page carries in itself (the site's build puts it there,
 // app/web/make_page.mjs): its module as base64 in one element, its script as text in another,
 // each naming the build in its data-build. A first visit then asks for nothing before the
-// game's first picture but the page, and the module's compile is started and the script run
-// while the page is parsed.
+// game's first picture but the page, and the module is compiled and the script run while the
+// page is parsed.
 
 // The carried build of that name in the document, or null where the page carries another or none.
 export function carriedBuild(doc, build) {
@@ -23,11 +23,20 @@ export function base64Bytes(text, atob, bytesType = Uint8Array) {
   return bytes;
 }
 
-// The carried module's compile, started now: a promise of the module, rejected where its text is
-// not base64 or its bytes no module.
+// The carried module, compiled now, on the page's thread: a module this small compiles in about
+// a millisecond there, while the answer of an asynchronous compile waits for that thread, busy
+// with the page's parse and first layout, for several. A browser that limits what it compiles
+// at once (a RangeError) compiles it asynchronously instead. The answer is the module, or a
+// promise of it; a promise rejected where the text is not base64 or its bytes no module.
 export function compileCarried(carried, atob, wasm) {
   try {
-    return wasm.compile(base64Bytes(carried.code.text, atob));
+    const bytes = base64Bytes(carried.code.text, atob);
+    try {
+      return new wasm.Module(bytes);
+    } catch (e) {
+      if (e instanceof RangeError) return wasm.compile(bytes);
+      throw e;
+    }
   } catch (e) {
     return Promise.reject(e);
   }

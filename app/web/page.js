@@ -102,13 +102,21 @@ export function startPage(win) {
   const failed = (e) => win.console.error('gomoku20: the game could not start:', e);
   // The imports as the build wants them: its waits wrapped where the browser suspends it.
   const importsFor = (imports) => (suspending ? suspendingImports(imports, WebAssembly) : imports);
-  // The carried module, compiled away from the page's thread while the page is laid out and
-  // the game's script runs (below); the game is started as soon as it is compiled.
+  // The carried module, compiled as the page starts (below): the game is instantiated and
+  // started as its script asks for it (or once the module is compiled, where the browser
+  // compiles it asynchronously).
   let carriedCode = null;
   const instantiateCarried = (imports, receive) => {
-    carriedCode
-      .then((code) => receive(new WebAssembly.Instance(code, importsFor(imports)), code))
-      .catch(failed);
+    const start = (code) => receive(new WebAssembly.Instance(code, importsFor(imports)), code);
+    if (carriedCode instanceof WebAssembly.Module) {
+      try {
+        start(carriedCode);
+      } catch (e) {
+        failed(e);
+      }
+    } else {
+      carriedCode.then(start).catch(failed);
+    }
     return {};
   };
   // The fetched module, compiled as the page started; a server that does not send it as
@@ -165,7 +173,7 @@ export function startPage(win) {
   // is added to the page (the head asked for it early).
   if (carried) {
     carriedCode = compileCarried(carried, win.atob, WebAssembly);
-    // The page is laid out meanwhile: the game's first fit reads its room.
+    // The game's first fit reads its room.
     void $('game').clientWidth;
     runCarriedScript(doc, carried);
   } else {

@@ -60,13 +60,19 @@ test('a carried text that would end its element or change its reading fails, as 
   assert.match(problems.join(), /a mark the build does not fill/);
 });
 
-test('the carried module compiles from its text, and a text that is no module rejects', async () => {
+test('the carried module compiles from its text at once, and a text that is no module rejects', async () => {
   // The least module: its magic number and version, nothing else.
   const module = Buffer.from([0, 97, 115, 109, 1, 0, 0, 0]).toString('base64');
   const atob = (t) => Buffer.from(t, 'base64').toString('latin1');
   const carried = (text) => ({ code: { text } });
-  assert.ok(await compileCarried(carried(`\n${module}\n`), atob, WebAssembly) instanceof WebAssembly.Module);
+  assert.ok(compileCarried(carried(`\n${module}\n`), atob, WebAssembly) instanceof WebAssembly.Module);
   await assert.rejects(compileCarried(carried(bytes.toString('base64')), atob, WebAssembly));
   const throwing = () => { throw new Error('not base64'); };
   await assert.rejects(compileCarried(carried('*'), throwing, WebAssembly));
+  // A browser that will not compile it at once compiles it asynchronously.
+  const limited = {
+    Module: function () { throw new RangeError('too large to compile here'); },
+    compile: (b) => WebAssembly.compile(b),
+  };
+  assert.ok(await compileCarried(carried(module), atob, limited) instanceof WebAssembly.Module);
 });
