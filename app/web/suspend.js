@@ -6,11 +6,11 @@
 // module, and starts main itself once the runtime is ready (the build does not run it:
 // -sINVOKE_RUN=0).
 
-// The backend's functions that return a promise to wait on (platform/page/web_waits_jspi.js),
-// by the name the runtime gives them.
-const waits = new Set(['_JsWaitForInput', '_JsYield', '_JsSleep']);
+// The backend's function that returns a promise to wait on (platform/page/web_waits_jspi.js),
+// by the name the runtime gives it.
+const waits = new Set(['_JsWait']);
 
-// The imports with each of the waits wrapped so that the program is suspended until its
+// The imports with the wait wrapped so that the program is suspended until its
 // promise settles. The imports' own names are the runtime's short ones; the functions keep
 // theirs.
 export function suspendingImports(imports, wasm) {

@@ -43,10 +43,11 @@ void JsSetCanvasSize(double cssX, double cssY, double cssW, double cssH, int dev
                      int factor, int mode);
 void JsPutImage(const uint32_t* rgba, int x, int y, int w, int h);
 int JsFrameShown();
-// Waits until an event arrives or ms pass (ms < 0: until an event arrives, with no timer).
-void JsWaitForInput(double ms);
-void JsYield();
-void JsSleep(double ms);
+// The backend's waits, all through one function (the build the browser suspends wraps each
+// waiting import in a wrapper of its own, made as the module is instantiated): until an event
+// arrives or ms pass (ms < 0: until an event arrives, with no timer), a yield to the page's
+// tasks, or a sleep of ms.
+void JsWait(int kind, double ms);
 // Before the program's exit (see web_waits_asyncify.js and web_waits_jspi.js).
 void JsLeaveForExit();
 int JsAudioRate();
@@ -58,6 +59,11 @@ void JsEnded(int code);
 }
 
 namespace {
+
+// The kinds of JsWait.
+constexpr int kWaitForInput = 0;
+constexpr int kWaitYield = 1;
+constexpr int kWaitSleep = 2;
 
 // ---- Keys ---------------------------------------------------------------------------------
 // KeyboardEvent.key names of the keys the game knows by what they do.
@@ -227,14 +233,14 @@ class WebBackend final : public BackendCore {
   // A busy game (no time to wait) still lets the page take its events and paint.
   bool WaitForInput(int64_t us) override {
     if (us > 0) {
-      JsWaitForInput(us == Pacer::kForeverUs ? -1.0 : static_cast<double>(us) / 1000.0);
+      JsWait(kWaitForInput, us == Pacer::kForeverUs ? -1.0 : static_cast<double>(us) / 1000.0);
     } else {
-      JsYield();
+      JsWait(kWaitYield, 0.0);
     }
     return true;
   }
 
-  void Sleep(int64_t us) override { JsSleep(static_cast<double>(us) / 1000.0); }
+  void Sleep(int64_t us) override { JsWait(kWaitSleep, static_cast<double>(us) / 1000.0); }
 
   // The tone's segments go to Web Audio; after a while of silence the audio context is
   // suspended.

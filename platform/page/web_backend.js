@@ -391,8 +391,8 @@ mergeInto(LibraryManager.library, {
     return Module.gomoku.frameShown ? 1 : 0;
   },
 
-  // The three waits as promises; web_waits_asyncify.js and web_waits_jspi.js make the
-  // functions the program calls from them, for the build with Asyncify and for the one the
+  // The waits as promises; web_waits_asyncify.js and web_waits_jspi.js make the
+  // function the program calls from them, for the build with Asyncify and for the one the
   // browser suspends itself (JavaScript Promise Integration).
   // Settles when an event arrives or ms pass (ms < 0: when an event arrives, with no timer).
   $untilInput: function (ms) {
@@ -421,6 +421,14 @@ mergeInto(LibraryManager.library, {
 
   $afterMs: function (ms) {
     return new Promise((resolve) => setTimeout(resolve, ms));
+  },
+
+  // The backend's one wait (JsWait): kind 0 until input or ms (untilInput), 1 a yield to the
+  // page's tasks, 2 a sleep of ms.
+  $untilWaitOver__deps: ['$untilInput', '$afterPageTasks', '$afterMs'],
+  $untilWaitOver: function (kind, ms) {
+    if (kind === 0) return untilInput(ms);
+    return kind === 1 ? afterPageTasks() : afterMs(ms);
   },
 
   // The sample rate of the page's audio, 0 when it makes no sound (muted, or no gesture has

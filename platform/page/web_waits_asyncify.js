@@ -3,21 +3,11 @@
 // program's stack, lets the promise of web_backend.js settle, and winds it back.
 
 mergeInto(LibraryManager.library, {
-  // Waits until an event arrives or ms pass (ms < 0: until an event arrives, with no timer).
-  JsWaitForInput__deps: ['$Asyncify', '$untilInput'],
-  JsWaitForInput: function (ms) {
-    return Asyncify.handleAsync(() => untilInput(ms));
-  },
-
-  // Lets the browser run its tasks (events, painting) and comes back at once.
-  JsYield__deps: ['$Asyncify', '$afterPageTasks'],
-  JsYield: function () {
-    return Asyncify.handleAsync(() => afterPageTasks());
-  },
-
-  JsSleep__deps: ['$Asyncify', '$afterMs'],
-  JsSleep: function (ms) {
-    return Asyncify.handleAsync(() => afterMs(ms));
+  // Waits for input, lets the browser run its tasks (events, painting) or sleeps: see
+  // untilWaitOver in web_backend.js.
+  JsWait__deps: ['$Asyncify', '$untilWaitOver'],
+  JsWait: function (kind, ms) {
+    return Asyncify.handleAsync(() => untilWaitOver(kind, ms));
   },
 
   // Before the exit: the exit then unwinds through the runtime's own timer callback, which

@@ -10,6 +10,7 @@ import globals from 'globals';
 const emscripten = Object.fromEntries([
   'mergeInto', 'LibraryManager', 'Module', 'Asyncify', 'HEAPF64', 'HEAPF32', 'HEAP32', 'HEAPU8',
   'stringToUTF8', 'UTF8ToString', '_emscripten_sleep', 'untilInput', 'afterPageTasks', 'afterMs',
+  'untilWaitOver',
 ].map((name) => [name, 'readonly']));
 const browser = globals.browser;
 

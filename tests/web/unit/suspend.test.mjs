@@ -11,20 +11,18 @@ class Suspending {
   }
 }
 
-test('only the three waits are wrapped, found by their own names under the short ones', () => {
-  function _JsWaitForInput() {}
-  function _JsYield() {}
-  function _JsSleep() {}
+test('only the wait is wrapped, found by its own name under the short one', () => {
+  function _JsWait() {}
   function _JsPutImage() {}
-  const imports = { a: { x: _JsWaitForInput, w: _JsYield, v: _JsSleep, z: _JsPutImage, B: 7 } };
+  function _JsLeaveForExit() {}
+  const imports = { a: { x: _JsWait, z: _JsPutImage, y: _JsLeaveForExit, B: 7 } };
   const out = suspendingImports(imports, { Suspending });
-  for (const key of ['x', 'w', 'v']) {
-    assert.ok(out.a[key] instanceof Suspending, key);
-    assert.equal(out.a[key].fn, imports.a[key]);
-  }
+  assert.ok(out.a.x instanceof Suspending);
+  assert.equal(out.a.x.fn, _JsWait);
   assert.equal(out.a.z, _JsPutImage);
+  assert.equal(out.a.y, _JsLeaveForExit);
   assert.equal(out.a.B, 7);
-  assert.equal(imports.a.x, _JsWaitForInput);  // the runtime's own object is left alone
+  assert.equal(imports.a.x, _JsWait);  // the runtime's own object is left alone
 });
 
 // A runtime's Module as far as startMain uses it: the exports, the lazy wrapper of main, a
