@@ -6,7 +6,11 @@
 //   <script ... data-inline-base64="NAME"></script>   the bytes of NAME in base64, as its text
 //   <script ... data-inline-text="NAME"></script>     the text of NAME, as its text
 // A carried text that would end its element early (</script) or change how the rest of it is
-// read (<!--) fails the build, as does a mark left unfilled.
+// read (<!--) fails the build, as does a mark left unfilled. The page is all ASCII, so that the
+// browser keeps it as one-byte text as it reads and parses it (a single character beyond ASCII
+// makes it two bytes a character, the carried build's 90 KB with it): such a character in the
+// markup becomes its character reference (“ is &#x201c;); in a style or a carried text, where
+// a reference is not read as one, it fails the build.
 //   node make_page.mjs SOURCE OUT FOLDER
 import fs from 'node:fs';
 import path from 'node:path';
@@ -16,11 +20,18 @@ export function makePage(source, read) {
   const problems = [];
   const carry = (name, text) => {
     if (/<\/script|<!--/i.test(text)) problems.push(`${name} holds </script or <!--`);
+    if (/[^\0-\x7f]/.test(text)) problems.push(`${name} holds a character beyond ASCII`);
     return text;
   };
   let page = source
     .replace(/\n[ \t]*<!--(?:[^-]|-[^-])*-->/g, '')
     .replace(/\n[ \t]*\/\*(?:[^*]|\*+[^*/])*\*+\//g, '');
+  page = page.split(/(<(style|script)\b[^>]*>[^]*?<\/\2>)/i).map((part, i) => {
+    if (i % 3 === 2) return '';
+    if (i % 3 === 0) return part.replace(/[^\0-\x7f]/gu, (c) => `&#x${c.codePointAt(0).toString(16)};`);
+    if (/[^\0-\x7f]/.test(part)) problems.push(`a ${part.match(/<(\w+)/)[1]} holds a character beyond ASCII`);
+    return part;
+  }).join('');
   page = page
     .replace(/<script src="([\w][\w.-]*)" data-inline><\/script>/g,
              (all, name) => `<script>${carry(name, read(name).toString('utf8').trimEnd())}</script>`)

@@ -60,6 +60,18 @@ test('a carried text that would end its element or change its reading fails, as 
   assert.match(problems.join(), /a mark the build does not fill/);
 });
 
+test('the page is all ASCII: the markup\'s other characters become references, elsewhere they fail', () => {
+  const made = makePage('<title>Piškvorky</title>\n<p title="“x”">Tab to “Play”.</p>', read);
+  assert.deepEqual(made.problems, []);
+  assert.equal(made.page, '<title>Pi&#x161;kvorky</title>\n<p title="&#x201c;x&#x201d;">Tab to &#x201c;Play&#x201d;.</p>');
+  const cases = [
+    ['<style>p::before { content: "“"; }</style>', () => Buffer.from(''), /a style holds a character beyond ASCII/],
+    ['<script src="boot.js" data-inline></script>', () => Buffer.from('x = "“";'), /boot\.js holds a character beyond ASCII/],
+    ['<script type="text/plain" data-inline-text="game.js"></script>', () => Buffer.from('// č'), /game\.js holds a character/],
+  ];
+  for (const [source, readText, expected] of cases) assert.match(makePage(source, readText).problems.join(), expected, source);
+});
+
 test('the carried module compiles from its text at once, and a text that is no module rejects', async () => {
   // The least module: its magic number and version, nothing else.
   const module = Buffer.from([0, 97, 115, 109, 1, 0, 0, 0]).toString('base64');
