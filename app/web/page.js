@@ -18,7 +18,7 @@ export function startPage(win) {
   const doc = win.document;
   const $ = (id) => doc.getElementById(id);
   const query = new URLSearchParams(win.location.search);
-  const settings = createSettings(win.localStorage);
+  const settings = createSettings(() => win.localStorage);
   const args = gameArguments(query, settings);
   // The typing field is for a screen's keyboard, which the game may call up from its first
   // picture on: without touch it is not in the page at all.

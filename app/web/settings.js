@@ -4,20 +4,27 @@
 
 const PREFIX = 'gomoku20.';
 
-// A store over localStorage (or any object with its getItem and setItem), quiet where the
-// browser refuses storage.
-export function createSettings(storage) {
+// A store over localStorage (or any object with its getItem and setItem), which storageOf()
+// gives at the first reading or writing; quiet where the browser refuses storage, whether its
+// window.localStorage throws (as where the browser keeps no data for any site) or its getItem or
+// setItem does.
+export function createSettings(storageOf) {
+  let storage = null;
+  const store = () => {
+    if (!storage) storage = storageOf();
+    return storage;
+  };
   return {
     get(name) {
       try {
-        return storage.getItem(PREFIX + name);
+        return store().getItem(PREFIX + name);
       } catch {
         return null;
       }
     },
     set(name, value) {
       try {
-        storage.setItem(PREFIX + name, value);
+        store().setItem(PREFIX + name, value);
       } catch {
         // A browser that keeps nothing: the switch holds for this visit only.
       }

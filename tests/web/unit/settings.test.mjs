@@ -13,14 +13,17 @@ const storage = () => {
 
 test('the switches are kept under the game\'s prefix; a browser that refuses storage keeps nothing', () => {
   const s = storage();
-  const settings = createSettings(s);
+  const settings = createSettings(() => s);
   settings.set('sound', 'off');
   assert.deepEqual([...s.kept], [['gomoku20.sound', 'off']]);
   assert.equal(settings.get('sound'), 'off');
   assert.equal(settings.get('wholePixels'), null);
-  const refusing = createSettings({ getItem() { throw new Error('denied'); }, setItem() { throw new Error('denied'); } });
-  refusing.set('sound', 'off');
-  assert.equal(refusing.get('sound'), null);
+  const denied = () => { throw new Error('denied'); };
+  // Its getItem and setItem refuse, or already its window.localStorage does.
+  for (const refusing of [createSettings(() => ({ getItem: denied, setItem: denied })), createSettings(denied)]) {
+    refusing.set('sound', 'off');
+    assert.equal(refusing.get('sound'), null);
+  }
 });
 
 test('the game\'s command line from the address and the kept Sound switch', () => {
@@ -34,7 +37,7 @@ test('the game\'s command line from the address and the kept Sound switch', () =
   for (const [search, sound, want] of cases) {
     const s = storage();
     if (sound) s.setItem('gomoku20.sound', sound);
-    assert.deepEqual(gameArguments(new URLSearchParams(search), createSettings(s)), want, `${search} ${sound}`);
+    assert.deepEqual(gameArguments(new URLSearchParams(search), createSettings(() => s)), want, `${search} ${sound}`);
   }
 });
 
