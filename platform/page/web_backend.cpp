@@ -287,16 +287,36 @@ class WebBackend final : public BackendCore {
     JsShown();
   }
 
+  // The entry of rgbaPairs_ for the pixels in bytes at and at + 1 of four pixels of the frame.
+  static uint64_t Pair(const uint64_t* pairs, uint32_t four, int at) {
+    const int bit = 8 * at;
+    return pairs[((four >> bit) & 0x0F) | ((four >> (bit + 4)) & 0xF0)];
+  }
+
   // Converts count pixels of a row of the frame through the palette, four at a time: two
   // entries of two pixels each (the first present converts the whole picture, 300,000 pixels,
-  // in the browser's first, plain compile of this code).
+  // in the browser's first, plain compile of this code). Eight pixels of colour 0 in a row, as
+  // most of a picture's black lies, take one test and the stores of the pair of them.
   void FromFrame(const uint8_t* in, int count, uint32_t* out) const {
     const uint64_t* pairs = rgbaPairs_.data();
+    for (; count >= 8; count -= 8, in += 8, out += 8) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, in, sizeof eight);
+      if (eight == 0) {
+        const uint64_t pixels[4] = {pairs[0], pairs[0], pairs[0], pairs[0]};
+        std::memcpy(out, pixels, sizeof pixels);
+        continue;
+      }
+      const auto four = static_cast<uint32_t>(eight);
+      const auto next = static_cast<uint32_t>(eight >> 32);
+      const uint64_t pixels[4] = {Pair(pairs, four, 0), Pair(pairs, four, 2), Pair(pairs, next, 0),
+                                  Pair(pairs, next, 2)};
+      std::memcpy(out, pixels, sizeof pixels);
+    }
     for (; count >= 4; count -= 4, in += 4, out += 4) {
       uint32_t four = 0;
       std::memcpy(&four, in, sizeof four);
-      const uint64_t pixels[2] = {pairs[(four & 0x0F) | ((four >> 4) & 0xF0)],
-                                  pairs[((four >> 16) & 0x0F) | ((four >> 20) & 0xF0)]};
+      const uint64_t pixels[2] = {Pair(pairs, four, 0), Pair(pairs, four, 2)};
       std::memcpy(out, pixels, sizeof pixels);
     }
     const uint32_t* palette = kRgbaPalette.data();
