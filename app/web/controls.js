@@ -48,7 +48,10 @@ export function startControls(win, page, startRest) {
     doc.documentElement.lang = state.lang;
     for (const [id, name] of Object.entries(elementWords)) $(id).textContent = w[name];
     for (const [id, attributes] of Object.entries(attributeWords)) {
-      for (const [attribute, name] of Object.entries(attributes)) $(id).setAttribute(attribute, w[name]);
+      // The typing field is there only with a touch screen.
+      const element = $(id);
+      if (!element) continue;
+      for (const [attribute, name] of Object.entries(attributes)) element.setAttribute(attribute, w[name]);
     }
     $('turn').textContent = w.turn;
     $('wholeText').parentElement.title = w.wholeTitle;

@@ -106,7 +106,8 @@ export function createHelp(doc, $, page) {
       $('helpButton').setAttribute('aria-expanded', 'false');
       // The keyboard goes back to the game: to the picture, or to the typing field where that
       // had it (the virtual keyboard of a touch screen stays up).
-      const back = focusBefore === $('typing') ? focusBefore : $('screen');
+      const typing = $('typing');
+      const back = typing && focusBefore === typing ? typing : $('screen');
       back.focus({ preventScroll: true });
     },
     // The language changed, or the glossary arrived: an open help is made again.

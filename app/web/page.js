@@ -21,9 +21,12 @@ export function startPage(win) {
   const settings = createSettings(() => win.localStorage);
   const args = gameArguments(query, settings);
   // The typing field is for a screen's keyboard, which the game may call up from its first
-  // picture on: without touch it is not in the page at all.
+  // picture on: it is put in the page now where there is touch, else never.
   const touch = win.matchMedia('(pointer: coarse)').matches && !query.has('nomouse');
-  $('typing').hidden = !touch;
+  if (touch) {
+    const field = $('typingField');
+    field.replaceWith(field.content.cloneNode(true));
+  }
   // The switches show the kept settings from the start; the game takes their changes once the
   // controls are there (controls.js).
   $('sound').checked = !args.includes('--mute');

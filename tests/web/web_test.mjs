@@ -1119,10 +1119,10 @@ async function offline(browser) {
   await page.goto(`${origin}/`);
   await started();
   // Without a touch screen the typing field is not there, nor in the accessibility tree.
-  const typing = await page.$eval('#typing', (t) => [t.hidden, getComputedStyle(t).display]);
+  const typing = await page.evaluate(() => !!document.getElementById('typing'));
   const tree = JSON.stringify(await page.accessibility.snapshot());
-  if (!typing[0] || typing[1] !== 'none' || /"Typing"/.test(tree)) {
-    fail(`without touch the typing field is ${JSON.stringify(typing)}, in the tree: ${/"Typing"/.test(tree)}`);
+  if (typing || /"Typing"/.test(tree)) {
+    fail(`without touch the typing field is in the page (${typing}), in the tree: ${/"Typing"/.test(tree)}`);
   }
   pass('without a touch screen the typing field is out of the page and of the accessibility tree');
 
