@@ -247,18 +247,20 @@ async function load(context, at, conditions, watch = false) {
   return page;
 }
 const paintedAt = (page) => page.evaluate(() => window.paintedMs);
+// Each load starts on a quiet browser: the context before it closed and settled (a closed
+// context's pages and service worker wind down for a while), and the targets take turns at being
+// first in a round.
+const SETTLE_MS = 500;
+const targetList = Object.entries(targets);
 for (let i = 0; i < rounds; ++i) {
   for (const [profile, conditions] of Object.entries(profiles)) {
-    for (const [target, at] of Object.entries(targets)) {
+    const order = targetList.slice(i % targetList.length).concat(targetList.slice(0, i % targetList.length));
+    for (const [target, at] of order) {
+      await sleep(SETTLE_MS);
       const context = await freshContext();
-      const watch = target === 'jspi' && profile === 'loopback';
-      const page = await load(context, at, conditions, watch);
+      const page = await load(context, at, conditions);
       loads[`${target} cold ${profile}`].push(await firstFrame(page));
       painted[`${target} cold ${profile}`].push(await paintedAt(page));
-      if (watch) {
-        await page.waitForFunction(() => window.promptMs !== undefined);
-        prompts.push(await page.evaluate(() => window.promptMs));
-      }
       // The service worker has the files once it is active and has taken them in.
       if (target !== 'floor') {
         await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
@@ -271,6 +273,13 @@ for (let i = 0; i < rounds; ++i) {
       await context.close();
     }
   }
+  // The name prompt's first frame, in a cold load of its own: looking at the pictures' pixels
+  // reads the canvas back at each put, which would hold up the loads timed above.
+  const context = await freshContext();
+  const page = await load(context, targets.jspi, null, true);
+  await page.waitForFunction(() => window.promptMs !== undefined);
+  prompts.push(await page.evaluate(() => window.promptMs));
+  await context.close();
 }
 const spread = (xs) => `median ${median(xs).toFixed(1)} ms, min ${Math.min(...xs).toFixed(1)}, ` +
                        `max ${Math.max(...xs).toFixed(1)} (${xs.length} loads)`;

@@ -744,10 +744,13 @@ async function movesAndRecord(page, board) {
   await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await page.click('#downloadRecord');
   const file = path.join(downloads, 'gomoku20.psq');
+  // The browser may make the file before it has written all of it: it is read until it holds
+  // the copied text or the time is up.
   const deadline = Date.now() + timeoutMs;
-  while (!fs.existsSync(file) && Date.now() < deadline) await sleep(50);
-  if (!fs.existsSync(file)) fail('the record was not downloaded');
-  const downloaded = fs.readFileSync(file, 'utf8');
+  const read = () => (fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : null);
+  while (read() !== copied && Date.now() < deadline) await sleep(50);
+  const downloaded = read();
+  if (downloaded === null) fail('the record was not downloaded');
   if (downloaded !== copied) fail(`the download differs from the copy:\n${downloaded}\n${copied}`);
   await page.focus('#screen');
   const lines = downloaded.split('\r\n');
