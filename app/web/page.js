@@ -176,8 +176,6 @@ export function startPage(win) {
   // is added to the page (the head asked for it early).
   if (carried) {
     carriedCode = compileCarried(carried, win.atob, WebAssembly);
-    // The game's first fit reads its room.
-    void $('game').clientWidth;
     runCarriedScript(doc, carried);
   } else {
     const script = doc.createElement('script');

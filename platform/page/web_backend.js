@@ -423,12 +423,14 @@ mergeInto(LibraryManager.library, {
     return new Promise((resolve) => setTimeout(resolve, ms));
   },
 
-  // The backend's one wait (JsWait): kind 0 until input or ms (untilInput), 1 a yield to the
-  // page's tasks, 2 a sleep of ms.
+  // The backend's one wait (JsWait), by its kind (web_backend.cpp's kWait...): until input or
+  // ms (untilInput), a yield to the page's tasks, or a sleep of ms.
   $untilWaitOver__deps: ['$untilInput', '$afterPageTasks', '$afterMs'],
   $untilWaitOver: function (kind, ms) {
-    if (kind === 0) return untilInput(ms);
-    return kind === 1 ? afterPageTasks() : afterMs(ms);
+    const forInput = 0;
+    const yieldToPage = 1;
+    if (kind === forInput) return untilInput(ms);
+    return kind === yieldToPage ? afterPageTasks() : afterMs(ms);
   },
 
   // The sample rate of the page's audio, 0 when it makes no sound (muted, or no gesture has
